@@ -1,0 +1,481 @@
+#include "engine/store/KeyValueStore.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <mutex>
+#include <optional>
+#include <string_view>
+#include <system_error>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace {
+
+// One stored cell as SQLite gave it back; the getters convert from here.
+struct Cell {
+    int type = SQLITE_NULL;
+    sqlite3_int64 integer = 0;
+    double real = 0;
+    std::string text;
+};
+
+std::string_view trim(std::string_view s) {
+    const char* space = " \t\r\n";
+    size_t first = s.find_first_not_of(space);
+    if (first == std::string_view::npos) return {};
+    return s.substr(first, s.find_last_not_of(space) - first + 1);
+}
+
+std::optional<int> toInt(double d) {
+    if (!std::isfinite(d)) return std::nullopt;
+    double t = std::trunc(d);
+    if (t < std::numeric_limits<int>::min() || t > std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(t);
+}
+
+std::optional<int> toInt(sqlite3_int64 i) {
+    if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(i);
+}
+
+// A whole text that is a number ("12", " -3 ", "2.5"); anything else is unreadable.
+std::optional<double> parseNumber(std::string_view text) {
+    std::string_view s = trim(text);
+    if (s.empty()) return std::nullopt;
+    const char* end = s.data() + s.size();
+    long long i = 0;
+    auto [p, ec] = std::from_chars(s.data(), end, i);
+    if (ec == std::errc() && p == end) return static_cast<double>(i);
+    double d = 0;
+    auto [q, ec2] = std::from_chars(s.data(), end, d);
+    if (ec2 == std::errc() && q == end && std::isfinite(d)) return d;
+    return std::nullopt;
+}
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
+        if (x != b[i]) return false;
+    }
+    return true;
+}
+
+std::optional<int> cellToInt(const Cell& c) {
+    switch (c.type) {
+        case SQLITE_INTEGER:
+            return toInt(c.integer);
+        case SQLITE_FLOAT:
+            return toInt(c.real);
+        case SQLITE_TEXT: {
+            std::string_view s = trim(c.text);
+            // Exact integer text first, so values beyond double precision do not round.
+            long long i = 0;
+            auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), i);
+            if (!s.empty() && ec == std::errc() && p == s.data() + s.size()) return toInt(i);
+            if (equalsNoCase(s, "true")) return 1;
+            if (equalsNoCase(s, "false")) return 0;
+            if (auto d = parseNumber(s)) return toInt(*d);
+            return std::nullopt;
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<bool> cellToBool(const Cell& c) {
+    switch (c.type) {
+        case SQLITE_INTEGER:
+            return c.integer != 0;
+        case SQLITE_FLOAT:
+            return c.real != 0;
+        case SQLITE_TEXT: {
+            std::string_view s = trim(c.text);
+            if (equalsNoCase(s, "true") || equalsNoCase(s, "yes")) return true;
+            if (equalsNoCase(s, "false") || equalsNoCase(s, "no")) return false;
+            if (auto d = parseNumber(s)) return *d != 0;
+            return std::nullopt;
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<std::string> cellToString(Cell&& c) {
+    switch (c.type) {
+        case SQLITE_INTEGER:
+            return std::to_string(c.integer);
+        case SQLITE_FLOAT: {
+            char buf[32];
+            auto [p, ec] = std::to_chars(buf, buf + sizeof buf, c.real);
+            if (ec != std::errc()) return std::nullopt;
+            return std::string(buf, p);
+        }
+        case SQLITE_TEXT:
+        case SQLITE_BLOB:
+            return std::move(c.text);
+        default:
+            return std::nullopt;
+    }
+}
+
+enum class OpenResult { Ok, Damaged, Failed };
+
+// Errors that say the file's content is not a sound store, as opposed to errors of access.
+bool isDamage(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Without the prefix a path starting with "file:" would be read as a URI by this SQLite build.
+std::string sqlitePath(const std::string& path) {
+    if (path.rfind("file:", 0) == 0) return "./" + path;
+    return path;
+}
+
+bool exists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found && !ec;
+}
+
+// Moves a damaged store and its companion files to the first free "<path>.damaged[.N]" name.
+// Nothing is ever deleted: the player's data may still be recoverable by hand.
+std::optional<std::string> moveAside(const std::string& path, std::string& error) {
+    std::string target;
+    for (int n = 0; n < 10000 && target.empty(); ++n) {
+        std::string candidate = path + ".damaged" + (n == 0 ? "" : "." + std::to_string(n));
+        if (!exists(candidate) && !exists(candidate + "-wal") && !exists(candidate + "-shm"))
+            target = candidate;
+    }
+    if (target.empty()) {
+        error = "no free name to move it aside";
+        return std::nullopt;
+    }
+    // The log goes first: a stale log left beside a fresh store would be replayed into it.
+    for (const char* suffix : {"-wal", "-shm", "-journal", ""}) {
+        std::string from = path + suffix;
+        if (!exists(from)) continue;
+        std::error_code ec;
+        std::filesystem::rename(from, target + suffix, ec);
+        if (ec) {
+            error = "cannot move " + from + " aside: " + ec.message();
+            return std::nullopt;
+        }
+    }
+    return target;
+}
+
+// Clears a statement's state when a call ends, however it ends, so no read stays open.
+struct StatementReset {
+    sqlite3_stmt* stmt;
+    ~StatementReset() {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+};
+
+}  // namespace
+
+struct KeyValueStore::Impl {
+    mutable std::mutex mutex;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* select = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* erase = nullptr;
+    std::string path;
+    bool warnedClosed = false;
+
+    ~Impl() { closeDb(); }
+
+    void closeDb() {
+        for (sqlite3_stmt** s : {&select, &upsert, &erase}) {
+            sqlite3_finalize(*s);
+            *s = nullptr;
+        }
+        // Closing the last connection checkpoints the log into the main file and removes it.
+        sqlite3_close_v2(db);
+        db = nullptr;
+        path.clear();
+    }
+
+    // Abandons a connection to a damaged file without checkpointing, so the file moved aside
+    // keeps exactly the bytes it had.
+    void abandonDb() {
+        if (db) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        closeDb();
+    }
+
+    bool ready() {
+        if (db) return true;
+        if (!warnedClosed) {
+            warnedClosed = true;
+            log("KeyValueStore: used while no store is open; reads give their defaults, writes are dropped");
+        }
+        return false;
+    }
+
+    // Runs one statement of the setup and hands its first row's first column to the caller.
+    int runSetup(const char* sql, std::string* firstColumn, std::string& error) {
+        sqlite3_stmt* stmt = nullptr;
+        int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(stmt);
+            if (rc == SQLITE_ROW && firstColumn) {
+                const unsigned char* t = sqlite3_column_text(stmt, 0);
+                *firstColumn = t ? reinterpret_cast<const char*>(t) : "";
+            }
+            while (rc == SQLITE_ROW) rc = sqlite3_step(stmt);
+            if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        }
+        if (rc != SQLITE_OK) error = std::string(sql) + ": " + sqlite3_errmsg(db);
+        sqlite3_finalize(stmt);
+        return rc;
+    }
+
+    // The statements live as long as the connection, so a call never parses SQL.
+    int prepareStatements(std::string& error) {
+        struct {
+            sqlite3_stmt** stmt;
+            const char* sql;
+        } statements[] = {
+            {&select, "SELECT value FROM kv WHERE key = ?1"},
+            {&upsert,
+             "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
+             "excluded.value"},
+            {&erase, "DELETE FROM kv WHERE key = ?1"},
+        };
+        for (auto& s : statements) {
+            int rc = sqlite3_prepare_v3(db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
+            if (rc != SQLITE_OK) {
+                error = sqlite3_errmsg(db);
+                return rc;
+            }
+        }
+        return SQLITE_OK;
+    }
+
+    OpenResult tryOpen(const std::string& p, std::string& error) {
+        int rc = sqlite3_open_v2(sqlitePath(p).c_str(), &db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc != SQLITE_OK) {
+            error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+            closeDb();
+            return OpenResult::Failed;
+        }
+        auto fail = [&](int code) {
+            if (isDamage(code)) {
+                abandonDb();
+                return OpenResult::Damaged;
+            }
+            if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED) {
+                error = "the store is in use by another process";
+            }
+            closeDb();
+            return OpenResult::Failed;
+        };
+        // Exclusive locking keeps the log index in process memory instead of a shared-memory file
+        // and saves the lock calls on every statement; only one process ever uses the store.
+        if (int c = runSetup("PRAGMA locking_mode=EXCLUSIVE", nullptr, error)) return fail(c);
+        // Everything up to the switch to WAL only reads, so a file that turns out not to be a
+        // store is moved aside exactly as it was found.
+        std::string check;
+        if (int c = runSetup("PRAGMA quick_check", &check, error)) return fail(c);
+        if (check != "ok") {
+            error = "integrity check: " + check;
+            return fail(SQLITE_CORRUPT);
+        }
+        std::string tables;
+        if (int c = runSetup("SELECT count(*) FROM sqlite_master", &tables, error)) return fail(c);
+        if (tables != "0") {
+            if (int c = prepareStatements(error)) {
+                // Some other program's database, or a table of another shape.
+                error = "not a key/value store (" + error + ")";
+                return fail(isDamage(c) || (c & 0xff) == SQLITE_ERROR ? SQLITE_NOTADB : c);
+            }
+        }
+        std::string mode;
+        if (int c = runSetup("PRAGMA journal_mode=WAL", &mode, error)) return fail(c);
+        if (mode != "wal") {
+            error = "the file system refused the write-ahead log (journal mode " + mode + ")";
+            return fail(SQLITE_CANTOPEN);
+        }
+        // In WAL mode, NORMAL syncs only at checkpoints. A commit is complete once its frames are
+        // written to the log file, i.e. handed to the operating system, so a killed process never
+        // loses a committed set and never leaves a torn store; only a power cut or kernel crash
+        // can drop the last commits (never corrupting what was checkpointed).
+        if (int c = runSetup("PRAGMA synchronous=NORMAL", nullptr, error)) return fail(c);
+        // SQLite checkpoints on its own once the log passes 1000 pages (about 4 MB), and on close;
+        // the limit truncates the log after a checkpoint so it does not sit at full size on disk.
+        if (int c = runSetup("PRAGMA journal_size_limit=1048576", nullptr, error)) return fail(c);
+        if (!select) {
+            const char* create = "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+            if (int c = runSetup(create, nullptr, error)) return fail(c);
+            if (int c = prepareStatements(error)) return fail(c);
+        }
+        path = p;
+        warnedClosed = false;
+        return OpenResult::Ok;
+    }
+
+    std::optional<Cell> read(const std::string& key) {
+        if (!ready()) return std::nullopt;
+        StatementReset guard{select};
+        sqlite3_bind_text(select, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        int rc = sqlite3_step(select);
+        if (rc == SQLITE_DONE) return std::nullopt;
+        if (rc != SQLITE_ROW) {
+            log("KeyValueStore: cannot read key \"%s\" from %s: %s", key.c_str(), path.c_str(),
+                sqlite3_errmsg(db));
+            return std::nullopt;
+        }
+        Cell c;
+        c.type = sqlite3_column_type(select, 0);
+        if (c.type == SQLITE_INTEGER) {
+            c.integer = sqlite3_column_int64(select, 0);
+        } else if (c.type == SQLITE_FLOAT) {
+            c.real = sqlite3_column_double(select, 0);
+        } else if (c.type == SQLITE_TEXT || c.type == SQLITE_BLOB) {
+            const void* data = c.type == SQLITE_TEXT
+                                   ? static_cast<const void*>(sqlite3_column_text(select, 0))
+                                   : sqlite3_column_blob(select, 0);
+            int n = sqlite3_column_bytes(select, 0);
+            if (data && n > 0) c.text.assign(static_cast<const char*>(data), static_cast<size_t>(n));
+        }
+        return c;
+    }
+
+    // Binds the value (parameter 2) through bindValue and runs the statement as one autocommit
+    // transaction: when sqlite3_step returns, the change is in the log file.
+    template <typename BindValue>
+    void write(sqlite3_stmt* stmt, const std::string& key, BindValue bindValue, const char* what) {
+        if (!ready()) return;
+        StatementReset guard{stmt};
+        sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        bindValue(stmt);
+        if (sqlite3_step(stmt) != SQLITE_DONE) {
+            log("KeyValueStore: cannot %s key \"%s\" in %s: %s", what, key.c_str(), path.c_str(),
+                sqlite3_errmsg(db));
+        }
+    }
+};
+
+KeyValueStore::KeyValueStore() : impl_(std::make_unique<Impl>()) {}
+
+KeyValueStore::~KeyValueStore() = default;
+
+KeyValueStore& KeyValueStore::getInstance() {
+    static KeyValueStore instance;
+    return instance;
+}
+
+bool KeyValueStore::open(const std::string& path) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->closeDb();
+    std::string error;
+    OpenResult result = impl_->tryOpen(path, error);
+    if (result == OpenResult::Ok) return true;
+    if (result == OpenResult::Failed) {
+        log("KeyValueStore: cannot open %s: %s", path.c_str(), error.c_str());
+        return false;
+    }
+    std::string moveError;
+    std::optional<std::string> aside = moveAside(path, moveError);
+    if (!aside) {
+        log("KeyValueStore: %s is damaged (%s) and was left in place, store not opened: %s", path.c_str(),
+            error.c_str(), moveError.c_str());
+        return false;
+    }
+    std::string freshError;
+    if (impl_->tryOpen(path, freshError) != OpenResult::Ok) {
+        log("KeyValueStore: %s is damaged (%s), moved it to %s, but cannot start a fresh store: %s",
+            path.c_str(), error.c_str(), aside->c_str(), freshError.c_str());
+        return false;
+    }
+    log("KeyValueStore: %s is damaged (%s); moved it to %s and started a fresh store", path.c_str(),
+        error.c_str(), aside->c_str());
+    return true;
+}
+
+void KeyValueStore::close() {
+    std::lock_guard lock(impl_->mutex);
+    impl_->closeDb();
+}
+
+bool KeyValueStore::isOpen() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->db != nullptr;
+}
+
+std::string KeyValueStore::getPath() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->path;
+}
+
+bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) {
+    std::lock_guard lock(impl_->mutex);
+    std::optional<Cell> c = impl_->read(key);
+    return c ? cellToBool(*c).value_or(defaultValue) : defaultValue;
+}
+
+int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) {
+    std::lock_guard lock(impl_->mutex);
+    std::optional<Cell> c = impl_->read(key);
+    return c ? cellToInt(*c).value_or(defaultValue) : defaultValue;
+}
+
+std::string KeyValueStore::getStringForKey(const std::string& key, const std::string& defaultValue) {
+    std::lock_guard lock(impl_->mutex);
+    std::optional<Cell> c = impl_->read(key);
+    return c ? cellToString(std::move(*c)).value_or(defaultValue) : defaultValue;
+}
+
+void KeyValueStore::setBoolForKey(const std::string& key, bool value) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->write(
+        impl_->upsert, key, [value](sqlite3_stmt* s) { sqlite3_bind_int(s, 2, value ? 1 : 0); }, "write");
+}
+
+void KeyValueStore::setIntegerForKey(const std::string& key, int value) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->write(
+        impl_->upsert, key, [value](sqlite3_stmt* s) { sqlite3_bind_int(s, 2, value); }, "write");
+}
+
+void KeyValueStore::setStringForKey(const std::string& key, const std::string& value) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->write(
+        impl_->upsert, key,
+        [&value](sqlite3_stmt* s) {
+            sqlite3_bind_text(s, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+        },
+        "write");
+}
+
+bool KeyValueStore::hasKey(const std::string& key) {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->read(key).has_value();
+}
+
+void KeyValueStore::deleteValueForKey(const std::string& key) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->write(
+        impl_->erase, key, [](sqlite3_stmt*) {}, "delete");
+}
+
+void KeyValueStore::flush() {
+    std::lock_guard lock(impl_->mutex);
+    if (!impl_->ready()) return;
+    // Only reachable through a fault of this class: every statement runs as its own transaction.
+    if (!sqlite3_get_autocommit(impl_->db))
+        log("KeyValueStore: a transaction was left open on %s", impl_->path.c_str());
+}
+
+}  // namespace engine
