@@ -1,0 +1,144 @@
+#include "engine/scene/Director.h"
+
+#include <cmath>
+
+#include "engine/base/MainThreadQueue.h"
+#include "engine/events/NotificationCenter.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TransitionSlideIn.h"
+
+namespace engine {
+
+Director& Director::getInstance() {
+    static Director* instance = new Director();  // lives until the process ends
+    return *instance;
+}
+
+Director::Director() = default;
+
+void Director::runWithScene(Scene* scene) {
+    if (running_) {
+        replaceScene(scene);
+        return;
+    }
+    next_ = scene;
+    applyNextScene();
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) return;
+    next_ = scene;
+}
+
+void Director::applyNextScene() {
+    RefPtr<Scene> incoming = std::move(next_);
+    next_.reset();
+    if (!incoming) return;
+    RefPtr<Scene> outgoing = running_;
+    if (auto* transition = dynamic_cast<TransitionSlideIn*>(incoming.get())) {
+        running_ = incoming;
+        transition->start(outgoing.get());
+        transition->onEnter();
+        return;
+    }
+    if (outgoing) {
+        outgoing->onExitTransitionDidStart();
+        outgoing->onExit();
+        outgoing->cleanup();
+    }
+    running_ = incoming;
+    running_->onEnter();
+    if (running_ == incoming) running_->onEnterTransitionDidFinish();
+}
+
+void Director::runningSceneHandOver(Scene* scene) { running_ = scene; }
+
+void Director::end() {
+    next_.reset();
+    if (running_) {
+        running_->onExitTransitionDidStart();
+        running_->onExit();
+        running_->cleanup();
+        running_.reset();
+    }
+}
+
+void Director::mainLoop(float dt) {
+    // While stopped (in the background) nothing advances: no tasks, timers, actions or frames.
+    if (stopped_) return;
+    ++totalFrames_;
+    elapsed_ += dt;
+    MainThreadQueue::getInstance().drain();
+    if (next_) applyNextScene();
+    actions_.update(dt);
+    scheduler_.update(dt);
+    drawScene();
+}
+
+void Director::drawScene() {
+    if (!renderer_) return;
+    renderer_->beginFrame();
+    if (running_) running_->visit(*renderer_, AffineTransform::identity());
+    renderer_->endFrame();
+}
+
+void Director::purgeCachedData() {
+    if (purgeHook_) purgeHook_();
+}
+
+void Director::setFrameSize(float w, float h) {
+    frameSize_ = Size(w, h);
+    updateView();
+}
+
+void Director::setDesignResolutionSize(float w, float h, ResolutionPolicy policy) {
+    designSize_ = Size(w, h);
+    policy_ = policy;
+    updateView();
+}
+
+void Director::updateView() {
+    float fw = frameSize_.width, fh = frameSize_.height;
+    if (fw <= 0 || fh <= 0 || designSize_.width <= 0 || designSize_.height <= 0) {
+        scale_ = 1;
+        winSize_ = designSize_;
+        viewport_ = Rect(0, 0, designSize_.width, designSize_.height);
+        return;
+    }
+    if (policy_ == ResolutionPolicy::FixedWidth) {
+        scale_ = fw / designSize_.width;
+        winSize_ = Size(designSize_.width, fh / scale_);
+        viewport_ = Rect(0, 0, fw, fh);
+    } else {
+        scale_ = std::min(fw / designSize_.width, fh / designSize_.height);
+        winSize_ = designSize_;
+        float vw = designSize_.width * scale_, vh = designSize_.height * scale_;
+        viewport_ = Rect((fw - vw) / 2, (fh - vh) / 2, vw, vh);
+    }
+}
+
+Vec2 Director::convertToDesign(Vec2 pixel) const {
+    float x = (pixel.x - viewport_.origin.x) / scale_;
+    float yFromTop = (pixel.y - viewport_.origin.y) / scale_;
+    return Vec2(x, winSize_.height - yFromTop);
+}
+
+void Director::reset() {
+    next_.reset();
+    if (running_) {
+        running_->onExitTransitionDidStart();
+        running_->onExit();
+        running_->cleanup();
+        running_.reset();
+    }
+    scheduler_.unscheduleEverything();
+    actions_.removeAllActions();
+    events_.removeAllListeners();
+    NotificationCenter::getInstance().clear();
+    stopped_ = false;
+    totalFrames_ = 0;
+    elapsed_ = 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/actions/ActionManager.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/scene/Scheduler.h"
+
+namespace engine {
+
+class Renderer;
+class Scene;
+
+// How the design space is fitted to the window.
+enum class ResolutionPolicy {
+    // The design width fills the window width; the visible height follows the window's shape.
+    FixedWidth,
+    // The whole design area fits inside the window, keeping its aspect; bars fill the rest.
+    ShowAll,
+};
+
+// Runs one scene at a time and drives the frame: main-thread tasks, scene replacement,
+// actions, timers and drawing. Time advances only through mainLoop(dt).
+class Director {
+public:
+    static Director& getInstance();
+
+    // --- scenes -----------------------------------------------------------------------------
+    void runWithScene(Scene* scene);
+    // Takes effect at the start of the next frame, as the new scene must not enter mid-frame.
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return running_.get(); }
+    // The scene that will run next frame, if a replacement is pending.
+    Scene* getNextScene() const { return next_.get(); }
+    void end();
+    // Used by transitions: the given scene, already on stage, becomes the running scene.
+    void runningSceneHandOver(Scene* scene);
+
+    // --- frame loop -------------------------------------------------------------------------
+    void mainLoop(float dt);
+    void stopAnimation() { stopped_ = true; }
+    void startAnimation() { stopped_ = false; }
+    bool isAnimationStopped() const { return stopped_; }
+    float getAnimationInterval() const { return animationInterval_; }
+    void setAnimationInterval(float s) { animationInterval_ = s; }
+    void setDisplayStats(bool on) { displayStats_ = on; }
+    bool isDisplayStats() const { return displayStats_; }
+    unsigned getTotalFrames() const { return totalFrames_; }
+    // Virtual time that has passed in frames that ran.
+    double getElapsedTime() const { return elapsed_; }
+
+    // --- screen -----------------------------------------------------------------------------
+    void setFrameSize(float width, float height);
+    Size getFrameSize() const { return frameSize_; }
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    ResolutionPolicy getResolutionPolicy() const { return policy_; }
+    Size getDesignResolutionSize() const { return designSize_; }
+    Size getWinSize() const { return winSize_; }
+    Size getVisibleSize() const { return winSize_; }
+    Vec2 getVisibleOrigin() const { return Vec2(); }
+    // Pixels per design unit and where the design area lies in the window (pixels, top-left origin).
+    float getViewScale() const { return scale_; }
+    Rect getViewport() const { return viewport_; }
+    // Window pixel (top-left origin) to design units (bottom-left origin).
+    Vec2 convertToDesign(Vec2 pixel) const;
+    void setContentScaleFactor(float f) { contentScaleFactor_ = f; }
+    float getContentScaleFactor() const { return contentScaleFactor_; }
+
+    // --- services ---------------------------------------------------------------------------
+    Scheduler& getScheduler() { return scheduler_; }
+    ActionManager& getActionManager() { return actions_; }
+    EventDispatcher& getEventDispatcher() { return events_; }
+    void setRenderer(Renderer* r) { renderer_ = r; }
+    Renderer* getRenderer() const { return renderer_; }
+    // Draws the running scene with the renderer (no-op without one).
+    void drawScene();
+    // Purges cached textures, frames and fonts (hook set by the caches).
+    void purgeCachedData();
+    void setPurgeHook(std::function<void()> hook) { purgeHook_ = std::move(hook); }
+
+    // Drops the running scene and every timer, action and listener (tests start from a clean director).
+    void reset();
+
+private:
+    Director();
+    void applyNextScene();
+    void updateView();
+
+    RefPtr<Scene> running_, next_;
+    Scheduler scheduler_;
+    ActionManager actions_;
+    EventDispatcher events_;
+    Renderer* renderer_ = nullptr;
+    std::function<void()> purgeHook_;
+
+    bool stopped_ = false;
+    bool displayStats_ = false;
+    float animationInterval_ = 1.0f / 60;
+    unsigned totalFrames_ = 0;
+    double elapsed_ = 0;
+
+    Size frameSize_{640, 1136};
+    Size designSize_{640, 1136};
+    Size winSize_{640, 1136};
+    ResolutionPolicy policy_ = ResolutionPolicy::ShowAll;
+    float scale_ = 1;
+    Rect viewport_{0, 0, 640, 1136};
+    float contentScaleFactor_ = 1;
+};
+
+}  // namespace engine
