@@ -3,129 +3,17 @@
 #include <sqlite3.h>
 
 #include <cerrno>
-#include <charconv>
-#include <cmath>
-#include <cstring>
 #include <filesystem>
-#include <limits>
 #include <mutex>
 #include <optional>
-#include <string_view>
 #include <system_error>
 
 #include "engine/base/Log.h"
+#include "engine/store/StoredValue.h"
 
 namespace engine {
 
 namespace {
-
-// One stored cell as SQLite gave it back; the getters convert from here.
-struct Cell {
-    int type = SQLITE_NULL;
-    sqlite3_int64 integer = 0;
-    double real = 0;
-    std::string text;
-};
-
-std::string_view trim(std::string_view s) {
-    const char* space = " \t\r\n";
-    size_t first = s.find_first_not_of(space);
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(space) - first + 1);
-}
-
-std::optional<int> toInt(double d) {
-    if (!std::isfinite(d)) return std::nullopt;
-    double t = std::trunc(d);
-    if (t < std::numeric_limits<int>::min() || t > std::numeric_limits<int>::max()) return std::nullopt;
-    return static_cast<int>(t);
-}
-
-std::optional<int> toInt(sqlite3_int64 i) {
-    if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return std::nullopt;
-    return static_cast<int>(i);
-}
-
-// A whole text that is a number ("12", " -3 ", "2.5"); anything else is unreadable.
-std::optional<double> parseNumber(std::string_view text) {
-    std::string_view s = trim(text);
-    if (s.empty()) return std::nullopt;
-    const char* end = s.data() + s.size();
-    long long i = 0;
-    auto [p, ec] = std::from_chars(s.data(), end, i);
-    if (ec == std::errc() && p == end) return static_cast<double>(i);
-    double d = 0;
-    auto [q, ec2] = std::from_chars(s.data(), end, d);
-    if (ec2 == std::errc() && q == end && std::isfinite(d)) return d;
-    return std::nullopt;
-}
-
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
-        if (x != b[i]) return false;
-    }
-    return true;
-}
-
-std::optional<int> cellToInt(const Cell& c) {
-    switch (c.type) {
-        case SQLITE_INTEGER:
-            return toInt(c.integer);
-        case SQLITE_FLOAT:
-            return toInt(c.real);
-        case SQLITE_TEXT: {
-            std::string_view s = trim(c.text);
-            // Exact integer text first, so values beyond double precision do not round.
-            long long i = 0;
-            auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), i);
-            if (!s.empty() && ec == std::errc() && p == s.data() + s.size()) return toInt(i);
-            if (equalsNoCase(s, "true")) return 1;
-            if (equalsNoCase(s, "false")) return 0;
-            if (auto d = parseNumber(s)) return toInt(*d);
-            return std::nullopt;
-        }
-        default:
-            return std::nullopt;
-    }
-}
-
-std::optional<bool> cellToBool(const Cell& c) {
-    switch (c.type) {
-        case SQLITE_INTEGER:
-            return c.integer != 0;
-        case SQLITE_FLOAT:
-            return c.real != 0;
-        case SQLITE_TEXT: {
-            std::string_view s = trim(c.text);
-            if (equalsNoCase(s, "true") || equalsNoCase(s, "yes")) return true;
-            if (equalsNoCase(s, "false") || equalsNoCase(s, "no")) return false;
-            if (auto d = parseNumber(s)) return *d != 0;
-            return std::nullopt;
-        }
-        default:
-            return std::nullopt;
-    }
-}
-
-std::optional<std::string> cellToString(Cell&& c) {
-    switch (c.type) {
-        case SQLITE_INTEGER:
-            return std::to_string(c.integer);
-        case SQLITE_FLOAT: {
-            char buf[32];
-            auto [p, ec] = std::to_chars(buf, buf + sizeof buf, c.real);
-            if (ec != std::errc()) return std::nullopt;
-            return std::string(buf, p);
-        }
-        case SQLITE_TEXT:
-        case SQLITE_BLOB:
-            return std::move(c.text);
-        default:
-            return std::nullopt;
-    }
-}
 
 enum class OpenResult { Ok, Damaged, Failed };
 
@@ -325,7 +213,7 @@ struct KeyValueStore::Impl {
         return OpenResult::Ok;
     }
 
-    std::optional<Cell> read(const std::string& key) {
+    std::optional<StoredValue> read(const std::string& key) {
         if (!ready()) return std::nullopt;
         StatementReset guard{select};
         sqlite3_bind_text(select, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -336,20 +224,30 @@ struct KeyValueStore::Impl {
                 sqlite3_errmsg(db));
             return std::nullopt;
         }
-        Cell c;
-        c.type = sqlite3_column_type(select, 0);
-        if (c.type == SQLITE_INTEGER) {
-            c.integer = sqlite3_column_int64(select, 0);
-        } else if (c.type == SQLITE_FLOAT) {
-            c.real = sqlite3_column_double(select, 0);
-        } else if (c.type == SQLITE_TEXT || c.type == SQLITE_BLOB) {
-            const void* data = c.type == SQLITE_TEXT
-                                   ? static_cast<const void*>(sqlite3_column_text(select, 0))
-                                   : sqlite3_column_blob(select, 0);
-            int n = sqlite3_column_bytes(select, 0);
-            if (data && n > 0) c.text.assign(static_cast<const char*>(data), static_cast<size_t>(n));
+        StoredValue v;
+        switch (sqlite3_column_type(select, 0)) {
+            case SQLITE_INTEGER:
+                v.kind = StoredValue::Kind::Integer;
+                v.integer = sqlite3_column_int64(select, 0);
+                break;
+            case SQLITE_FLOAT:
+                v.kind = StoredValue::Kind::Real;
+                v.real = sqlite3_column_double(select, 0);
+                break;
+            case SQLITE_TEXT:
+            case SQLITE_BLOB: {
+                bool isText = sqlite3_column_type(select, 0) == SQLITE_TEXT;
+                v.kind = isText ? StoredValue::Kind::Text : StoredValue::Kind::Blob;
+                const void* data = isText ? static_cast<const void*>(sqlite3_column_text(select, 0))
+                                          : sqlite3_column_blob(select, 0);
+                int n = sqlite3_column_bytes(select, 0);
+                if (data && n > 0) v.text.assign(static_cast<const char*>(data), static_cast<size_t>(n));
+                break;
+            }
+            default:
+                break;
         }
-        return c;
+        return v;
     }
 
     // Binds the value (parameter 2) through bindValue and runs the statement as one autocommit
@@ -421,20 +319,20 @@ std::string KeyValueStore::getPath() const {
 
 bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) {
     std::lock_guard lock(impl_->mutex);
-    std::optional<Cell> c = impl_->read(key);
-    return c ? cellToBool(*c).value_or(defaultValue) : defaultValue;
+    std::optional<StoredValue> v = impl_->read(key);
+    return v ? v->asBool().value_or(defaultValue) : defaultValue;
 }
 
 int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) {
     std::lock_guard lock(impl_->mutex);
-    std::optional<Cell> c = impl_->read(key);
-    return c ? cellToInt(*c).value_or(defaultValue) : defaultValue;
+    std::optional<StoredValue> v = impl_->read(key);
+    return v ? v->asInt().value_or(defaultValue) : defaultValue;
 }
 
 std::string KeyValueStore::getStringForKey(const std::string& key, const std::string& defaultValue) {
     std::lock_guard lock(impl_->mutex);
-    std::optional<Cell> c = impl_->read(key);
-    return c ? cellToString(std::move(*c)).value_or(defaultValue) : defaultValue;
+    std::optional<StoredValue> v = impl_->read(key);
+    return v ? v->asString().value_or(defaultValue) : defaultValue;
 }
 
 void KeyValueStore::setBoolForKey(const std::string& key, bool value) {
