@@ -1,0 +1,68 @@
+#pragma once
+
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Value.h"
+
+namespace engine {
+
+// Finds content files through an ordered list of search paths and owns the writable folder.
+// Relative names are content data, not paths to roam: a name with a ".." segment finds nothing.
+// Every write replaces its file atomically, so a crash leaves either the old or the new content.
+class FileUtils {
+public:
+    static FileUtils& getInstance();
+
+    // Search paths are tried in order; each is used as a folder whether or not it ends with '/'.
+    // With none set, relative names are looked up in the current directory.
+    void setSearchPaths(std::vector<std::string> paths);
+    void addSearchPath(std::string path);
+    std::vector<std::string> getSearchPaths() const;
+
+    // An existing absolute path as given, a relative name under the first search path that has it,
+    // or "" when not found.
+    std::string fullPathForFilename(const std::string& name) const;
+    bool isFileExist(const std::string& name) const;
+
+    // The whole file, or nullopt when it cannot be found or read.
+    std::optional<std::string> readFile(const std::string& name) const;
+    // The whole file, or "" and one log line naming it.
+    std::string getStringFromFile(const std::string& name) const;
+
+    // A property list whose root is a dictionary (an array); on a missing or broken file one log
+    // line names the file and the error and the result is empty.
+    ValueMap getValueMapFromFile(const std::string& name) const;
+    ValueVector getValueVectorFromFile(const std::string& name) const;
+
+    // Ends with '/'. Until set, a per-user data folder ($XDG_DATA_HOME/clubroom/ or
+    // ~/.local/share/clubroom/), created on first use.
+    std::string getWritablePath() const;
+    // Creates the folder (and its parents) if needed.
+    void setWritablePath(std::string path);
+
+    // Replaces the file atomically: a temporary file in the same folder is written, synced and
+    // renamed over the old one. On failure the old file is untouched, no temporary file is left
+    // behind, one line is logged and the result is false.
+    bool writeStringToFile(const std::string& data, const std::string& fullPath) const;
+    bool writeValueMapToFile(const ValueMap& map, const std::string& fullPath) const;
+    bool writeValueVectorToFile(const ValueVector& vec, const std::string& fullPath) const;
+
+    // True when the file was there and is gone.
+    bool removeFile(const std::string& fullPath) const;
+    // Creates the folder and its parents; true when it exists afterwards.
+    bool createDirectory(const std::string& path) const;
+
+private:
+    FileUtils() = default;
+    // The parsed root when the file is found, well-formed and of rootType; otherwise null and one log line.
+    Value loadPropertyList(const std::string& name, Value::Type rootType) const;
+
+    mutable std::mutex mutex_;
+    std::vector<std::string> searchPaths_;
+    mutable std::string writablePath_;
+};
+
+}  // namespace engine
