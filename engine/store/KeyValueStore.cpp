@@ -39,9 +39,11 @@ bool exists(const std::string& path) {
 std::optional<std::string> moveAside(const std::string& path, std::string& error) {
     std::string target;
     for (int n = 0; n < 10000 && target.empty(); ++n) {
-        std::string candidate = path + ".damaged" + (n == 0 ? "" : "." + std::to_string(n));
-        if (!exists(candidate) && !exists(candidate + "-wal") && !exists(candidate + "-shm"))
+        std::string candidate = path + ".damaged";
+        if (n > 0) candidate.append(".").append(std::to_string(n));
+        if (!exists(candidate) && !exists(candidate + "-wal") && !exists(candidate + "-shm")) {
             target = candidate;
+        }
     }
     if (target.empty()) {
         error = "no free name to move it aside";
@@ -170,8 +172,13 @@ struct KeyValueStore::Impl {
             return OpenResult::Failed;
         };
         // Exclusive locking keeps the log index in process memory instead of a shared-memory file
-        // and saves the lock calls on every statement; only one process ever uses the store.
+        // and saves the lock calls of every statement (measured: a read-and-set at less than half
+        // the cost). The price: no other process can read the store while the game holds it.
         if (int c = runSetup("PRAGMA locking_mode=EXCLUSIVE", nullptr, error)) return fail(c);
+        // Applies only when the file is created. Every commit appends its changed pages to the log,
+        // and a checkpoint must sync all of them, so small pages make a one-key set cheaper
+        // (measured: about half the mean cost of 4096-byte pages); a store is a few thousand rows.
+        if (int c = runSetup("PRAGMA page_size=1024", nullptr, error)) return fail(c);
         // Everything up to the switch to WAL only reads, so a file that turns out not to be a
         // store is moved aside exactly as it was found.
         std::string check;
@@ -200,9 +207,11 @@ struct KeyValueStore::Impl {
         // loses a committed set and never leaves a torn store; only a power cut or kernel crash
         // can drop the last commits (never corrupting what was checkpointed).
         if (int c = runSetup("PRAGMA synchronous=NORMAL", nullptr, error)) return fail(c);
-        // SQLite checkpoints on its own once the log passes 1000 pages (about 4 MB), and on close;
-        // the limit truncates the log after a checkpoint so it does not sit at full size on disk.
-        if (int c = runSetup("PRAGMA journal_size_limit=1048576", nullptr, error)) return fail(c);
+        // The log is checkpointed into the main file once it passes 1000 pages (about 1 MB), which
+        // spreads the cost of the two syncs over many sets, and on close. A log grown past 4 MB by
+        // one large value is cut back after its checkpoint; below that it is reused as it is.
+        if (int c = runSetup("PRAGMA wal_autocheckpoint=1000", nullptr, error)) return fail(c);
+        if (int c = runSetup("PRAGMA journal_size_limit=4194304", nullptr, error)) return fail(c);
         if (!select) {
             const char* create = "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
             if (int c = runSetup(create, nullptr, error)) return fail(c);
