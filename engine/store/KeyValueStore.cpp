@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -265,8 +266,14 @@ struct KeyValueStore::Impl {
     void write(sqlite3_stmt* stmt, const std::string& key, BindValue bindValue, const char* what) {
         if (!ready()) return;
         StatementReset guard{stmt};
-        sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        bindValue(stmt);
+        // A parameter that failed to bind would be written as NULL, replacing the stored value.
+        int rc = sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (rc == SQLITE_OK) rc = bindValue(stmt);
+        if (rc != SQLITE_OK) {
+            log("KeyValueStore: cannot %s key \"%s\" in %s: %s", what, key.c_str(), path.c_str(),
+                sqlite3_errstr(rc));
+            return;
+        }
         if (sqlite3_step(stmt) != SQLITE_DONE) {
             log("KeyValueStore: cannot %s key \"%s\" in %s: %s", what, key.c_str(), path.c_str(),
                 sqlite3_errmsg(db));
@@ -347,13 +354,14 @@ std::string KeyValueStore::getStringForKey(const std::string& key, const std::st
 void KeyValueStore::setBoolForKey(const std::string& key, bool value) {
     std::lock_guard lock(impl_->mutex);
     impl_->write(
-        impl_->upsert, key, [value](sqlite3_stmt* s) { sqlite3_bind_int(s, 2, value ? 1 : 0); }, "write");
+        impl_->upsert, key, [value](sqlite3_stmt* s) { return sqlite3_bind_int(s, 2, value ? 1 : 0); },
+        "write");
 }
 
 void KeyValueStore::setIntegerForKey(const std::string& key, int value) {
     std::lock_guard lock(impl_->mutex);
     impl_->write(
-        impl_->upsert, key, [value](sqlite3_stmt* s) { sqlite3_bind_int(s, 2, value); }, "write");
+        impl_->upsert, key, [value](sqlite3_stmt* s) { return sqlite3_bind_int(s, 2, value); }, "write");
 }
 
 void KeyValueStore::setStringForKey(const std::string& key, const std::string& value) {
@@ -361,7 +369,9 @@ void KeyValueStore::setStringForKey(const std::string& key, const std::string& v
     impl_->write(
         impl_->upsert, key,
         [&value](sqlite3_stmt* s) {
-            sqlite3_bind_text(s, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+            // Longer than an int can say is also longer than SQLite stores; refused, not cut.
+            if (value.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return SQLITE_TOOBIG;
+            return sqlite3_bind_text(s, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
         },
         "write");
 }
@@ -374,7 +384,7 @@ bool KeyValueStore::hasKey(const std::string& key) {
 void KeyValueStore::deleteValueForKey(const std::string& key) {
     std::lock_guard lock(impl_->mutex);
     impl_->write(
-        impl_->erase, key, [](sqlite3_stmt*) {}, "delete");
+        impl_->erase, key, [](sqlite3_stmt*) { return SQLITE_OK; }, "delete");
 }
 
 void KeyValueStore::flush() {
