@@ -65,7 +65,9 @@ std::vector<int> readReports(int fd) {
     return ::testing::AssertionSuccess();
 }
 
-TEST_F(StoreFixture, AKilledWriterLosesNoReportedWriteAndNeverDamagesTheStore) {
+using KeyValueStoreCrashTest = StoreFixture;
+
+TEST_F(KeyValueStoreCrashTest, AKilledWriterLosesNoReportedWriteAndNeverDamagesTheStore) {
     const std::string path = pathOf("store.db");
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));

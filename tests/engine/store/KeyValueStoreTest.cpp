@@ -204,7 +204,10 @@ TEST_F(KeyValueStoreTest, OpeningAnotherPathSwitchesStores) {
     EXPECT_EQ(store_.getIntegerForKey("k"), 1);
 }
 
-TEST_F(StoreFixture, UseWhileClosedGivesDefaultsAndLogsOnce) {
+// Cases that start without an open store.
+using KeyValueStoreOpenTest = StoreFixture;
+
+TEST_F(KeyValueStoreOpenTest, UseWhileClosedGivesDefaultsAndLogsOnce) {
     KeyValueStore store;
     EXPECT_FALSE(store.isOpen());
     store.setIntegerForKey("app_money", 10);
@@ -227,7 +230,7 @@ TEST_F(StoreFixture, UseWhileClosedGivesDefaultsAndLogsOnce) {
     EXPECT_EQ(logLines_.size(), 2u);
 }
 
-TEST_F(StoreFixture, OpenFailsCleanlyWhereNoStoreCanBe) {
+TEST_F(KeyValueStoreOpenTest, OpenFailsCleanlyWhereNoStoreCanBe) {
     KeyValueStore store;
     EXPECT_FALSE(store.open(pathOf("no/such/folder/store.db")));
     EXPECT_FALSE(store.isOpen());
@@ -243,7 +246,7 @@ TEST_F(StoreFixture, OpenFailsCleanlyWhereNoStoreCanBe) {
     EXPECT_EQ(logLines_.size(), 2u);
 }
 
-TEST_F(StoreFixture, AStoreHeldOpenElsewhereIsNotTakenOver) {
+TEST_F(KeyValueStoreOpenTest, AStoreHeldOpenElsewhereIsNotTakenOver) {
     KeyValueStore holder;
     ASSERT_TRUE(holder.open(pathOf("store.db")));
     holder.setIntegerForKey("k", 1);
