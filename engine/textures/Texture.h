@@ -26,8 +26,8 @@ public:
     bool isGenerated() const { return path_.empty(); }
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
-    // Size in design units (pixels divided by the director's content scale factor).
-    Size getContentSize() const;
+    // Artwork is authored at design resolution, so one pixel is one design unit.
+    Size getContentSize() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
 
     // RGBA8 rows top-down for generated textures; null for file textures.
     const std::vector<uint8_t>* getPixels() const { return path_.empty() ? &pixels_ : nullptr; }

@@ -1,0 +1,23 @@
+#include "engine/textures/EngineCaches.h"
+
+#include "engine/scene/Director.h"
+#include "engine/textures/FontCache.h"
+#include "engine/textures/SpriteFrameCache.h"
+#include "engine/textures/TextureCache.h"
+
+namespace engine {
+
+void purgeEngineCaches() {
+    FontCache::getInstance().purge();
+    SpriteFrameCache::getInstance().removeUnusedSpriteFrames();
+    TextureCache::getInstance().removeUnusedTextures();
+}
+
+void installEngineCachePurge() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    Director::getInstance().setPurgeHook(purgeEngineCaches);
+}
+
+}  // namespace engine

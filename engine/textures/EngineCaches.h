@@ -1,0 +1,13 @@
+#pragma once
+
+namespace engine {
+
+// Drops the cached fonts, sprite frames and textures that nothing on stage uses, in that order
+// so that a texture freed by a frame goes in the same purge. Director::purgeCachedData runs it.
+void purgeEngineCaches();
+
+// Makes the director's purge call purgeEngineCaches(). Each cache does this when first used;
+// calling it again does nothing.
+void installEngineCachePurge();
+
+}  // namespace engine

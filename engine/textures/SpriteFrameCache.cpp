@@ -1,0 +1,229 @@
+#include "engine/textures/SpriteFrameCache.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Plist.h"
+#include "engine/textures/EngineCaches.h"
+#include "engine/textures/TextureCache.h"
+
+namespace engine {
+
+namespace {
+
+// "{{1,2},{3,4}}" or "{1,2}": exactly `count` finite numbers between braces and commas.
+std::optional<std::vector<float>> parseNumbers(const std::string& text, size_t count) {
+    std::vector<float> out;
+    std::string token;
+    auto flush = [&]() -> bool {
+        if (token.empty()) return true;
+        float v = 0;
+        auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), v);
+        if (ec != std::errc() || end != token.data() + token.size() || !std::isfinite(v)) return false;
+        out.push_back(v);
+        token.clear();
+        return true;
+    };
+    for (char c : text) {
+        if (c == '{' || c == '}' || c == ',') {
+            if (!flush()) return std::nullopt;
+        } else if (c != ' ' && c != '\t') {
+            token += c;
+        }
+    }
+    if (!flush() || out.size() != count) return std::nullopt;
+    return out;
+}
+
+bool isPlainRelativeName(const std::string& name) {
+    if (name.empty() || name[0] == '/' || name.find('\\') != std::string::npos) return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(start, end - start, "..") == 0 && end - start == 2) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::string directoryOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string withoutExtension(const std::string& name) {
+    size_t dot = name.rfind('.');
+    size_t slash = name.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return name;
+    return name.substr(0, dot);
+}
+
+}  // namespace
+
+SpriteFrameCache& SpriteFrameCache::getInstance() {
+    static SpriteFrameCache instance;
+    return instance;
+}
+
+SpriteFrameCache::SpriteFrameCache() {
+    installEngineCachePurge();
+}
+
+std::string SpriteFrameCache::keyFor(const std::string& plist) const {
+    if (files_.count(plist)) return plist;
+    return FileUtils::getInstance().fullPathForFilename(plist);
+}
+
+bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) const {
+    std::string key = keyFor(plist);
+    return !key.empty() && files_.count(key) > 0;
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
+    std::string path = keyFor(plist);
+    if (path.empty()) {
+        log("SpriteFrameCache: atlas \"%s\" not found in the search paths", plist.c_str());
+        return false;
+    }
+    if (files_.count(path)) return true;
+    auto bytes = FileUtils::getInstance().readFile(path);
+    if (!bytes) {
+        log("SpriteFrameCache: cannot read atlas %s", path.c_str());
+        return false;
+    }
+    plist::ParseResult parsed = plist::parse(*bytes, path);
+    if (!parsed.ok()) {
+        log("SpriteFrameCache: %s", parsed.error.c_str());
+        return false;
+    }
+    const ValueMap& root = parsed.value.asValueMap();
+    const Value& framesValue = valueAt(root, "frames");
+    if (parsed.value.getType() != Value::Type::Map || framesValue.getType() != Value::Type::Map) {
+        log("SpriteFrameCache: %s: key \"frames\": expected a dictionary of frames", path.c_str());
+        return false;
+    }
+    const ValueMap& metadata = valueAt(root, "metadata").asValueMap();
+    const Value& formatValue = valueAt(metadata, "format");
+    int format = formatValue.isNull() ? 2 : formatValue.asInt();
+    if (format != 1 && format != 2) {
+        log("SpriteFrameCache: %s: key \"metadata/format\": expected 1 or 2, got %d", path.c_str(), format);
+        return false;
+    }
+
+    // The texture lies beside the list; its name may not lead out of the atlas folder.
+    std::vector<std::string> candidates;
+    for (const char* key : {"textureFileName", "realTextureFileName"}) {
+        std::string name = valueAt(metadata, key).asString();
+        if (name.empty()) continue;
+        if (!isPlainRelativeName(name)) {
+            log("SpriteFrameCache: %s: key \"metadata/%s\": \"%s\" must be a file name beside the atlas",
+                path.c_str(), key, name.c_str());
+            return false;
+        }
+        candidates.push_back(directoryOf(path) + name);
+    }
+    if (candidates.empty()) candidates.push_back(withoutExtension(path) + ".png");
+    Texture* texture = nullptr;
+    for (const auto& c : candidates) {
+        if (FileUtils::getInstance().isFileExist(c)) {
+            texture = TextureCache::getInstance().addImage(c);
+            break;
+        }
+    }
+    if (!texture) {
+        log("SpriteFrameCache: %s: texture \"%s\" not found or not usable", path.c_str(),
+            candidates.front().c_str());
+        return false;
+    }
+
+    std::vector<std::string>& names = files_[path];
+    const float texW = static_cast<float>(texture->getPixelsWide());
+    const float texH = static_cast<float>(texture->getPixelsHigh());
+    for (const auto& [name, entry] : framesValue.asValueMap()) {
+        const ValueMap& f = entry.asValueMap();
+        auto bad = [&](const char* key, const char* expected) {
+            log("SpriteFrameCache: %s: key \"frames/%s/%s\": expected %s; frame skipped", path.c_str(),
+                name.c_str(), key, expected);
+        };
+        auto rect = parseNumbers(valueAt(f, "frame").asString(), 4);
+        if (!rect) {
+            bad("frame", "\"{{x,y},{w,h}}\"");
+            continue;
+        }
+        const Value& offsetValue = valueAt(f, "offset");
+        auto offset =
+            offsetValue.isNull() ? std::vector<float>{0, 0} : parseNumbers(offsetValue.asString(), 2);
+        if (!offset) {
+            bad("offset", "\"{x,y}\"");
+            continue;
+        }
+        const Value& sourceValue = valueAt(f, "sourceSize");
+        std::optional<std::vector<float>> source = std::vector<float>{0, 0};
+        if (!sourceValue.isNull()) source = parseNumbers(sourceValue.asString(), 2);
+        if (!source || (*source)[0] < 0 || (*source)[1] < 0) {
+            bad("sourceSize", "\"{w,h}\" with sizes of zero or more");
+            continue;
+        }
+        bool rotated = format == 2 && valueAt(f, "rotated").asBool();
+        Rect r((*rect)[0], (*rect)[1], (*rect)[2], (*rect)[3]);
+        float areaW = rotated ? r.size.height : r.size.width;
+        float areaH = rotated ? r.size.width : r.size.height;
+        if (r.origin.x < 0 || r.origin.y < 0 || r.size.width < 0 || r.size.height < 0 ||
+            r.origin.x + areaW > texW || r.origin.y + areaH > texH) {
+            bad("frame", "a rectangle inside the texture");
+            continue;
+        }
+        if (frames_.count(name)) continue;
+        frames_.emplace(name, SpriteFrame::create(texture, r, rotated, Vec2((*offset)[0], (*offset)[1]),
+                                                  Size((*source)[0], (*source)[1])));
+        names.push_back(name);
+    }
+    return true;
+}
+
+SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const {
+    auto it = frames_.find(name);
+    return it == frames_.end() ? nullptr : it->second.get();
+}
+
+SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
+    SpriteFrame* f = findSpriteFrame(name);
+    if (!f) log("SpriteFrameCache: no sprite frame named \"%s\"", name.c_str());
+    return f;
+}
+
+void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
+    if (frame) frames_[name] = frame;
+}
+
+void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
+    auto it = files_.find(keyFor(plist));
+    if (it == files_.end()) return;
+    for (const auto& name : it->second) frames_.erase(name);
+    files_.erase(it);
+}
+
+void SpriteFrameCache::forgetEmptyFiles() {
+    // A file counts as loaded only while one of its frames is still known, so it can be loaded again.
+    for (auto it = files_.begin(); it != files_.end();) {
+        auto& names = it->second;
+        std::erase_if(names, [this](const std::string& n) { return frames_.count(n) == 0; });
+        it = names.empty() ? files_.erase(it) : std::next(it);
+    }
+}
+
+void SpriteFrameCache::removeUnusedSpriteFrames() {
+    std::erase_if(frames_, [](const auto& kv) { return kv.second->referenceCount() == 1; });
+    forgetEmptyFiles();
+}
+
+void SpriteFrameCache::removeSpriteFrames() {
+    frames_.clear();
+    files_.clear();
+}
+
+}  // namespace engine
