@@ -12,6 +12,8 @@ namespace Ext {
 enum class HostClass {
     Activity,  // the host activity (its class name is a setting)
     Pellora,   // the ad-configuration helper class (its class name is a setting)
+    Nend,      // the nend banner and interstitial module
+    IMobile,   // the i-mobile module
 };
 
 // One argument of a host call: the host methods take strings and ints only.

@@ -77,10 +77,23 @@ void Director::mainLoop(float dt) {
 }
 
 void Director::drawScene() {
-    if (!renderer_) return;
-    renderer_->beginFrame();
-    if (running_) running_->visit(*renderer_, AffineTransform::identity());
-    renderer_->endFrame();
+    if (renderer_) {
+        renderer_->beginFrame();
+        if (running_) running_->visit(*renderer_, AffineTransform::identity());
+        renderer_->endFrame();
+    }
+    if (captures_.empty()) return;
+    // Completions may ask for another capture; that one waits for the next frame.
+    std::vector<Capture> pending;
+    pending.swap(captures_);
+    for (auto& c : pending) {
+        bool ok = renderer_ && renderer_->saveFrameToPng(c.path);
+        if (c.done) c.done(ok, c.path);
+    }
+}
+
+void Director::captureScreen(const std::string& path, std::function<void(bool, const std::string&)> done) {
+    captures_.push_back(Capture{path, std::move(done)});
 }
 
 void Director::purgeCachedData() {
@@ -136,6 +149,7 @@ void Director::reset() {
     actions_.removeAllActions();
     events_.removeAllListeners();
     NotificationCenter::getInstance().clear();
+    captures_.clear();
     stopped_ = false;
     totalFrames_ = 0;
     elapsed_ = 0;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Geometry.h"
@@ -76,6 +79,9 @@ public:
     Renderer* getRenderer() const { return renderer_; }
     // Draws the running scene with the renderer (no-op without one).
     void drawScene();
+    // Saves the next drawn frame as a PNG file; `done` receives whether that worked (false
+    // without a renderer that can save). Runs on the main thread after the frame.
+    void captureScreen(const std::string& path, std::function<void(bool succeeded, const std::string& path)> done);
     // Purges cached textures, frames and fonts (hook set by the caches).
     void purgeCachedData();
     void setPurgeHook(std::function<void()> hook) { purgeHook_ = std::move(hook); }
@@ -94,6 +100,11 @@ private:
     EventDispatcher events_;
     Renderer* renderer_ = nullptr;
     std::function<void()> purgeHook_;
+    struct Capture {
+        std::string path;
+        std::function<void(bool, const std::string&)> done;
+    };
+    std::vector<Capture> captures_;
 
     bool stopped_ = false;
     bool displayStats_ = false;

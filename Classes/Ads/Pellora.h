@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/base/Value.h"
+
+// The ad-configuration client: one request at start-up; the answer says which network serves
+// each ad slot and how often full-screen ads appear.
+class Pellora {
+public:
+    static Pellora& getInstance();
+
+    // Starts the request; the callback (may be null) later gets the status on the main thread:
+    // the service's status, 600 for an unreadable answer, 601 when no answer came.
+    static void loadPellora(void (*callback)(int));
+    static void setJsonData(const nlohmann::json& answer);
+    static void setValue(const std::string& adType, const nlohmann::json& answer);
+
+    // -99 when the type or the slot is absent.
+    static int getAdNetwork(const std::string& adType, int slot);
+    static int getFrequency(const std::string& adType, int slot);
+    static int getAdTypeCount(const std::string& adType);
+    static int getReleaseStatus();
+
+    static std::string getVersionNo();
+    static std::string getUniqueId();
+
+    // Handles one answer body (public so the parsing can be tested without a server).
+    static void handleResponse(bool succeeded, const std::string& body, void (*callback)(int));
+
+    static engine::ValueMap adSetting;
+    static bool isIosRelease;
+    static bool isLoad;
+
+private:
+    Pellora() = default;
+};

@@ -1,0 +1,229 @@
+#include "Common/DataManager.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
+
+#include "Common/CommFunc.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace common {
+
+namespace {
+// Keys are formatted into a zeroed buffer of 255 characters; no key comes near that length.
+std::string key(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string key(const char* format, ...) {
+    char buf[255] = {};
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buf, sizeof buf, format, args);
+    va_end(args);
+    return buf;
+}
+}  // namespace
+
+DataManager& DataManager::getInstance() {
+    static DataManager* instance = new DataManager();  // lives until the process ends
+    return *instance;
+}
+
+DataManager::DataManager() : store_(engine::KeyValueStore::getInstance()) {}
+
+int DataManager::saturatingAdd(int a, int b) {
+    long long sum = static_cast<long long>(a) + b;
+    return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+}
+
+// --- settings and flags ---------------------------------------------------------------------
+
+bool DataManager::isBgmEnable() { return store_.getBoolForKey("bgm_enable", true); }
+void DataManager::setBgmEnable(bool e) {
+    store_.setBoolForKey("bgm_enable", e);
+    store_.flush();
+}
+bool DataManager::isSeEnable() { return store_.getBoolForKey("se_enable", true); }
+void DataManager::setSeEnable(bool e) {
+    store_.setBoolForKey("se_enable", e);
+    store_.flush();
+}
+engine::Value DataManager::getPlayingBgmPath() { return engine::Value(store_.getStringForKey("playing_bgm", "stop")); }
+void DataManager::setPlayingBgmPath(const char* path) {
+    store_.setStringForKey("playing_bgm", path ? path : "");
+    store_.flush();
+}
+bool DataManager::displayedReviewDialog() { return store_.getBoolForKey("displayed_review_dialog", false); }
+void DataManager::setDisplayedReviewDialog(bool d) {
+    store_.setBoolForKey("displayed_review_dialog", d);
+    store_.flush();
+}
+int DataManager::getLastViewEndingCharacterId() { return store_.getIntegerForKey("last_view_ending_character_id", 0); }
+void DataManager::setLastViewEndingCharacterId(int c) {
+    store_.setIntegerForKey("last_view_ending_character_id", c);
+    store_.flush();
+}
+bool DataManager::isStoryPlaying(int chara, int story) {
+    return store_.getBoolForKey(key("story_playing_chara_%d_story_%d", chara, story), false);
+}
+void DataManager::setStoryPlaying(int chara, int story, bool playing) {
+    store_.setBoolForKey(key("story_playing_chara_%d_story_%d", chara, story), playing);
+    store_.flush();
+}
+bool DataManager::isReadedStoryKey(const std::string& k) {
+    return store_.getBoolForKey(key("story_key_readed_%s", k.c_str()), false);
+}
+void DataManager::setReadedStoryKey(const std::string& k, bool readed) {
+    store_.setBoolForKey(key("story_key_readed_%s", k.c_str()), readed);
+    store_.flush();
+}
+
+// --- closeness ------------------------------------------------------------------------------
+
+int DataManager::getCloseness(int chara) { return store_.getIntegerForKey(key("chara_closeness_%d", chara), 0); }
+void DataManager::setCloseness(int chara, int value) {
+    int stored = std::clamp(value, 0, 100);
+    store_.setIntegerForKey(key("chara_closeness_%d", chara), stored);
+    store_.flush();
+    engine::log("親密度を保存 キャラ:%d 値:%d", chara, stored);
+}
+void DataManager::addCloseness(int chara, int delta) { setCloseness(chara, saturatingAdd(getCloseness(chara), delta)); }
+
+// --- money and coins ------------------------------------------------------------------------
+
+int DataManager::getMoney() { return store_.getIntegerForKey("app_money", 0); }
+void DataManager::setMoney(int money) {
+    store_.setIntegerForKey("app_money", std::max(money, 0));
+    store_.flush();
+}
+void DataManager::addMoney(int delta) { setMoney(saturatingAdd(getMoney(), delta)); }
+void DataManager::minusMoney(int amount) { setMoney(std::max(saturatingAdd(getMoney(), -amount), 0)); }
+
+int DataManager::getPoint() { return store_.getIntegerForKey(PointKey, 0); }
+void DataManager::setPoint(int point) {
+    store_.setIntegerForKey(PointKey, point);
+    store_.flush();
+}
+void DataManager::addPoint(int delta) { setPoint(saturatingAdd(getPoint(), delta)); }
+void DataManager::minusPoint(int amount) { setPoint(std::max(saturatingAdd(getPoint(), -amount), 0)); }
+
+// --- items ----------------------------------------------------------------------------------
+
+int DataManager::getItemCount(const std::string& k) {
+    return store_.getIntegerForKey(key("item_count_%s", k.c_str()), 0);
+}
+void DataManager::setItemCount(const std::string& k, int count) {
+    store_.setIntegerForKey(key("item_count_%s", k.c_str()), std::max(count, 0));
+    store_.flush();
+}
+void DataManager::addItemCount(const std::string& k, int delta) { setItemCount(k, saturatingAdd(getItemCount(k), delta)); }
+void DataManager::minusItemCount(const std::string& k, int amount) {
+    setItemCount(k, std::max(saturatingAdd(getItemCount(k), -amount), 0));
+}
+int DataManager::getItemBuyTime(const std::string& k) {
+    return store_.getIntegerForKey(key("item_buy_time_%s", k.c_str()), 0);
+}
+void DataManager::setItemBuyTime(const std::string& k) {
+    store_.setIntegerForKey(key("item_buy_time_%s", k.c_str()), CommFunc::getNowTime());
+    store_.flush();
+}
+
+// --- stories --------------------------------------------------------------------------------
+
+int DataManager::getStoryNo(int chara) { return store_.getIntegerForKey(key("character_story_no_%d", chara), 1); }
+void DataManager::setStoryNo(int chara, int no) {
+    store_.setIntegerForKey(key("character_story_no_%d", chara), no);
+    store_.flush();
+}
+void DataManager::addStoryNo(int chara) { setStoryNo(chara, saturatingAdd(getStoryNo(chara), 1)); }
+int DataManager::getCharaStoryCountLog(int chara, int story) {
+    return store_.getIntegerForKey(key("chara_%d_story_count_%d", chara, story), 0);
+}
+void DataManager::setCharaStoryCountLog(int chara, int story, int count) {
+    store_.setIntegerForKey(key("chara_%d_story_count_%d", chara, story), count);
+    store_.flush();
+}
+void DataManager::addCharaStoryCountLog(int chara, int story, int delta) {
+    setCharaStoryCountLog(chara, story, saturatingAdd(getCharaStoryCountLog(chara, story), delta));
+}
+int DataManager::getStoryCountLog(int story) { return store_.getIntegerForKey(key("story_count_%d", story), 1); }
+void DataManager::setStoryCountLog(int story, int count) {
+    store_.setIntegerForKey(key("story_count_%d", story), count);
+    store_.flush();
+}
+int DataManager::getClearCount(int chara) { return store_.getIntegerForKey(key("clear_count_%d", chara), 0); }
+void DataManager::setClearCount(int chara, int count) {
+    store_.setIntegerForKey(key("clear_count_%d", chara), count);
+    store_.flush();
+}
+void DataManager::addClearCount(int chara) { setClearCount(chara, saturatingAdd(getClearCount(chara), 1)); }
+
+// --- jobs -----------------------------------------------------------------------------------
+
+int DataManager::getTrainingLevel(int type) { return store_.getIntegerForKey(key("training_level_%d", type), 1); }
+void DataManager::setTrainingLevel(int type, int level) {
+    store_.setIntegerForKey(key("training_level_%d", type), level);
+    store_.flush();
+}
+int DataManager::getTrainingExperience(int type, int level) {
+    return store_.getIntegerForKey(key("training_exp_type_%d_level_%d", type, level), 0);
+}
+void DataManager::setTrainingExperience(int type, int level, int exp) {
+    store_.setIntegerForKey(key("training_exp_type_%d_level_%d", type, level), exp);
+    store_.flush();
+}
+void DataManager::addTrainingExperience(int type, int level, int delta) {
+    setTrainingExperience(type, level, saturatingAdd(getTrainingExperience(type, level), delta));
+}
+int DataManager::getCustomerTouchedTime(int type) {
+    return store_.getIntegerForKey(key("customer_touched_time_%d", type), 0);
+}
+void DataManager::setNowCustomerTouchedTime(int type) {
+    store_.setIntegerForKey(key("customer_touched_time_%d", type), CommFunc::getNowTime());
+    store_.flush();
+}
+int DataManager::getCustomerRemainingCount(int type) {
+    return store_.getIntegerForKey(key("customer_remaining_count_%d", type), 0);
+}
+void DataManager::setCustomerRemainingCount(int type, int count) {
+    store_.setIntegerForKey(key("customer_remaining_count_%d", type), count);
+    store_.flush();
+}
+void DataManager::setMoneyBonusItemEffectTime(int seconds) {
+    store_.setIntegerForKey("money_bonus_item_effect_time", saturatingAdd(CommFunc::getNowTime(), seconds));
+    store_.flush();
+}
+int DataManager::getMoneyBonusItemEffectTime() { return store_.getIntegerForKey("money_bonus_item_effect_time", 0); }
+bool DataManager::isMoneyBonusItemEffectTime() { return CommFunc::getNowTime() < getMoneyBonusItemEffectTime(); }
+
+// --- daily bonus, videos, tutorial ----------------------------------------------------------
+
+bool DataManager::isGrantDailyBonus() {
+    return store_.getBoolForKey("daily_bonus_" + CommFunc::getNowTimeYMD("%d-%d-%d").asString(), false);
+}
+void DataManager::setGrantDailyBonus(bool granted) {
+    store_.setBoolForKey("daily_bonus_" + CommFunc::getNowTimeYMD("%d-%d-%d").asString(), granted);
+    store_.flush();
+}
+int DataManager::getVideoAdFinishTime() { return store_.getIntegerForKey("video_ad_finish_time", 0); }
+void DataManager::setVideoAdFinishTime(int time) {
+    store_.setIntegerForKey("video_ad_finish_time", time);
+    store_.flush();
+}
+bool DataManager::canShowVideoAdTimeLimit() {
+    long long readyAt = static_cast<long long>(getVideoAdFinishTime()) + 300;
+    long long now = CommFunc::getNowTime();
+    if (now >= readyAt) return true;
+    engine::log("剩余:%d秒", static_cast<int>(readyAt - now));
+    return false;
+}
+int DataManager::getTutorialNo() { return store_.getIntegerForKey("tutorial_no", 1); }
+void DataManager::setTutorialNo(int no) {
+    int steps = static_cast<int>(engine::FileUtils::getInstance().getValueMapFromFile("gameInfos/Tutorial.plist").size());
+    store_.setIntegerForKey("tutorial_no", std::min(no, steps));
+    store_.flush();
+}
+void DataManager::addTutorialNo(int delta) { setTutorialNo(saturatingAdd(getTutorialNo(), delta)); }
+
+}  // namespace common

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <string>
+
+#include "engine/base/Value.h"
+
+namespace engine {
+class KeyValueStore;
+}
+
+namespace common {
+
+// The one access point to the player's persistent facts. Nothing is cached: every getter reads
+// the store and every setter writes through at once, so the game may be killed at any moment.
+class DataManager {
+public:
+    static DataManager& getInstance();
+
+    // The key under which the coin balance is kept.
+    static constexpr const char* PointKey = "app_point";
+
+    // --- settings and flags ---------------------------------------------------------------
+    bool isBgmEnable();
+    void setBgmEnable(bool enable);
+    bool isSeEnable();
+    void setSeEnable(bool enable);
+    engine::Value getPlayingBgmPath();
+    void setPlayingBgmPath(const char* path);
+    bool displayedReviewDialog();
+    void setDisplayedReviewDialog(bool displayed);
+    int getLastViewEndingCharacterId();
+    void setLastViewEndingCharacterId(int chara);
+    bool isStoryPlaying(int chara, int story);
+    void setStoryPlaying(int chara, int story, bool playing);
+    bool isReadedStoryKey(const std::string& key);
+    void setReadedStoryKey(const std::string& key, bool readed);
+
+    // --- closeness (0..100) ---------------------------------------------------------------
+    int getCloseness(int chara);
+    void setCloseness(int chara, int value);
+    void addCloseness(int chara, int delta);
+
+    // --- money and coins ------------------------------------------------------------------
+    int getMoney();
+    void setMoney(int money);
+    void addMoney(int delta);
+    void minusMoney(int amount);
+    int getPoint();
+    void setPoint(int point);
+    void addPoint(int delta);
+    void minusPoint(int amount);
+
+    // --- items ----------------------------------------------------------------------------
+    int getItemCount(const std::string& key);
+    void setItemCount(const std::string& key, int count);
+    void addItemCount(const std::string& key, int delta);
+    void minusItemCount(const std::string& key, int amount);
+    int getItemBuyTime(const std::string& key);
+    void setItemBuyTime(const std::string& key);
+
+    // --- stories --------------------------------------------------------------------------
+    int getStoryNo(int chara);
+    void setStoryNo(int chara, int no);
+    void addStoryNo(int chara);
+    int getCharaStoryCountLog(int chara, int story);
+    void setCharaStoryCountLog(int chara, int story, int count);
+    void addCharaStoryCountLog(int chara, int story, int delta);
+    int getStoryCountLog(int story);
+    void setStoryCountLog(int story, int count);
+    int getClearCount(int chara);
+    void setClearCount(int chara, int count);
+    void addClearCount(int chara);
+
+    // --- jobs -----------------------------------------------------------------------------
+    int getTrainingLevel(int type);
+    void setTrainingLevel(int type, int level);
+    int getTrainingExperience(int type, int level);
+    void setTrainingExperience(int type, int level, int exp);
+    void addTrainingExperience(int type, int level, int delta);
+    int getCustomerTouchedTime(int type);
+    void setNowCustomerTouchedTime(int type);
+    int getCustomerRemainingCount(int type);
+    void setCustomerRemainingCount(int type, int count);
+    void setMoneyBonusItemEffectTime(int seconds);
+    int getMoneyBonusItemEffectTime();
+    bool isMoneyBonusItemEffectTime();
+
+    // --- daily bonus, videos, tutorial ----------------------------------------------------
+    bool isGrantDailyBonus();
+    void setGrantDailyBonus(bool granted);
+    int getVideoAdFinishTime();
+    void setVideoAdFinishTime(int time);
+    bool canShowVideoAdTimeLimit();
+    int getTutorialNo();
+    void setTutorialNo(int no);
+    void addTutorialNo(int delta);
+
+    // --- chat threads (one property-list file per character) -------------------------------
+    std::string getTalkLogPath(int charaId);
+    engine::ValueMap getTalkLogMap(int charaId);
+    bool writeTalkData(int charaId, const engine::ValueMap& map);
+    bool addTalkLog(int charaId, const engine::Value& postUser, const engine::Value& contents,
+                    const engine::Value& postTimestamp, bool kidoku);
+    bool isKidoku(int charaId, int timestamp);
+    int getNotReadCount(int charaId);
+    int getAllNotReadCount();
+
+    // Adds two counters without passing the 32-bit range (money and coins saturate).
+    static int saturatingAdd(int a, int b);
+
+private:
+    DataManager();
+    engine::KeyValueStore& store_;
+};
+
+}  // namespace common

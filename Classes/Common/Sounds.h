@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+namespace common {
+
+// Music and effects by logical name. Names map to files through "gameInfos/Sounds.plist",
+// read afresh at every lookup; the player's switches and the playing track are in the store.
+class Sounds {
+public:
+    static void preload();
+    static std::string getBgmPath(const std::string& name);
+    static std::string getSePath(const std::string& name);
+    static void preloadBgm(const std::string& name);
+    static void playBgm(const std::string& name, bool loop);
+    static void stopBgm();
+    static unsigned playSE(const std::string& name);
+    static void stopAllSe();
+    static void setSeVolume(float volume);
+};
+
+}  // namespace common
