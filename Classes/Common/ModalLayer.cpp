@@ -1,0 +1,62 @@
+#include "Common/ModalLayer.h"
+
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/base/Log.h"
+#include "engine/events/NotificationCenter.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+ModalLayer::ModalLayer() {
+    listener_ = engine::TouchListener::create();
+    // Through the virtual handlers, so the dialogs' overrides are the ones called.
+    listener_->onTouchBegan = [this](engine::Touch* t) { return onTouchBegan(t); };
+    listener_->onTouchMoved = [this](engine::Touch* t) { onTouchMoved(t); };
+    listener_->onTouchEnded = [this](engine::Touch* t) { onTouchEnded(t); };
+    listener_->onTouchCancelled = [this](engine::Touch* t) { onTouchCancelled(t); };
+    listener_->setSwallowTouches(true);
+    engine::Director::getInstance().getEventDispatcher().addListenerWithSceneGraphPriority(listener_, this);
+
+    engine::Size visible = engine::Director::getInstance().getVisibleSize();
+    addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, 180), visible.width, visible.height));
+}
+
+void ModalLayer::onEnter() {
+    engine::Layer::onEnter();
+    auto children = getChildren();
+    for (auto& child : children) {
+        child->runAction(engine::Sequence::make(engine::DelayTime::create(0.4f),
+                                                engine::CallFunc::create([this] { ready_ = true; })));
+    }
+}
+
+void ModalLayer::show() {
+    engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+    engine::Node* view = scene ? scene->getChildByTag(1) : nullptr;
+    engine::Node* container = view ? view->getChildByTag(DialogContainerTag) : nullptr;
+    if (!container) {
+        // The screen's layout lacks its dialog container; still show the dialog, above everything.
+        engine::log("ModalLayer::show: no dialog container (tag %d) on this screen", DialogContainerTag);
+        showPriority();
+        return;
+    }
+    container->addChild(this);
+}
+
+void ModalLayer::showPriority() {
+    if (engine::Scene* scene = engine::Director::getInstance().getRunningScene()) scene->addChild(this, PriorityZOrder);
+}
+
+void ModalLayer::hide() { removeFromParent(true); }
+
+void ModalLayer::hide(const char* name) {
+    std::string notification = name ? name : "";
+    engine::RefPtr<ModalLayer> keep(this);  // the parent may hold the last reference
+    hide();
+    if (!notification.empty()) engine::NotificationCenter::getInstance().postNotification(notification);
+}
+
+bool ModalLayer::onTouchBegan(engine::Touch*) { return false; }
+void ModalLayer::onTouchMoved(engine::Touch*) {}
+void ModalLayer::onTouchEnded(engine::Touch*) {}
+void ModalLayer::onTouchCancelled(engine::Touch*) {}

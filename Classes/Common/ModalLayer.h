@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/events/TouchListener.h"
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class Touch;
+}
+
+// The base of every pop-up: a full-screen dimmed layer whose swallowing listener keeps every
+// touch from what lies beneath. Dialogs claim all touches by returning true from onTouchBegan.
+class ModalLayer : public engine::Layer {
+public:
+    // Adds the layer to the screen's dialog container (child 88 of the screen's view, tag 1).
+    virtual void show();
+    // Adds the layer to the running scene at z-order 10000, above everything of the screen.
+    virtual void showPriority();
+    // Removes the layer, stopping its actions and timers.
+    virtual void hide();
+    // As hide(), then posts `name`, so the opener may react with a new dialog unhindered.
+    virtual void hide(const char* name);
+
+    virtual bool onTouchBegan(engine::Touch* touch);
+    virtual void onTouchMoved(engine::Touch* touch);
+    virtual void onTouchEnded(engine::Touch* touch);
+    virtual void onTouchCancelled(engine::Touch* touch);
+
+    // False for the first 0.4 s on stage, while the dialog is still appearing.
+    bool isReady() const { return ready_; }
+    const char* getTypeName() const override { return "ModalLayer"; }
+
+    static constexpr int PriorityZOrder = 10000;
+    static constexpr int DialogContainerTag = 88;
+
+protected:
+    ModalLayer();
+    void onEnter() override;
+
+private:
+    engine::RefPtr<engine::TouchListener> listener_;
+    bool ready_ = false;
+};
