@@ -1,0 +1,47 @@
+#include "engine/layout/NodeLoaderLibrary.h"
+
+#include <algorithm>
+
+namespace engine {
+
+RefPtr<NodeLoaderLibrary> NodeLoaderLibrary::newDefaultNodeLoaderLibrary() {
+    RefPtr<NodeLoaderLibrary> library = create();
+    library->registerDefaultNodeLoaders();
+    return library;
+}
+
+void NodeLoaderLibrary::registerDefaultNodeLoaders() {
+    registerNodeLoader("Node", NodeLoader::loader());
+    registerNodeLoader("Layer", LayerLoader::loader());
+    registerNodeLoader("LayerColor", LayerColorLoader::loader());
+}
+
+void NodeLoaderLibrary::registerNodeLoader(const std::string& className, NodeLoader* loader) {
+    if (!loader) {
+        loaders_.erase(className);
+        return;
+    }
+    loaders_[className] = RefPtr<NodeLoader>(loader);
+}
+
+void NodeLoaderLibrary::unregisterNodeLoader(const std::string& className) {
+    loaders_.erase(className);
+}
+
+NodeLoader* NodeLoaderLibrary::getNodeLoader(const std::string& className) const {
+    auto it = loaders_.find(className);
+    return it == loaders_.end() ? nullptr : it->second.get();
+}
+
+std::vector<std::string> NodeLoaderLibrary::getClassNames() const {
+    std::vector<std::string> names;
+    names.reserve(loaders_.size());
+    for (const auto& [name, loader] : loaders_) {
+        (void)loader;
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace engine
