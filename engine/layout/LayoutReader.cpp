@@ -6,6 +6,7 @@
 #include "engine/layout/JsonReader.h"
 #include "engine/layout/KeyframeParser.h"
 #include "engine/layout/LayoutOwner.h"
+#include "engine/layout/LayoutPicture.h"
 #include "engine/platform/FileUtils.h"
 
 namespace engine {
@@ -276,10 +277,13 @@ LayoutReader::LayoutReader(NodeLoaderLibrary* library) : library_(library) {
 }
 
 void LayoutReader::warn(const std::string& nodePath, const std::string& message) {
-    std::string line =
-        "layout " + file_ + ": " + (nodePath.empty() ? "" : "node " + nodePath + ": ") + message;
-    engine::logLine(line);
-    warnings_.push_back(std::move(line));
+    note(nodePath, message);
+    engine::logLine(warnings_.back());
+}
+
+void LayoutReader::note(const std::string& nodePath, const std::string& message) {
+    warnings_.push_back("layout " + file_ + ": " + (nodePath.empty() ? "" : "node " + nodePath + ": ") +
+                        message);
 }
 
 RefPtr<Node> LayoutReader::fail(const std::string& message) {
@@ -328,6 +332,15 @@ RefPtr<Node> LayoutReader::readNodeGraphFromData(std::string_view data, const st
                 return fail(std::string("\"autoPlay\": expected a timeline name, got ") +
                             NodeProperties::describe(v));
             autoPlay = v.asString();
+        } else if (key == "atlases") {
+            // Loaded before any node, so every frame name below can be found.
+            bool ok = v.getType() == Value::Type::Vector;
+            for (const Value& atlas : v.asValueVector()) ok = ok && atlas.getType() == Value::Type::String;
+            if (!ok)
+                return fail(std::string("\"atlases\": expected an array of atlas file names, got ") +
+                            NodeProperties::describe(v));
+            for (const Value& atlas : v.asValueVector())
+                LayoutPicture::loadAtlas(atlas.asString(), *this, "");
         } else if (key != "root") {
             warn("", "unknown top-level key \"" + key + "\" ignored");
         }

@@ -58,6 +58,8 @@ public:
 
     // For loaders: a problem that leaves the node usable; logged once with the file and place.
     void warn(const std::string& nodePath, const std::string& message);
+    // The same for a problem the component that met it has logged already.
+    void note(const std::string& nodePath, const std::string& message);
 
 private:
     struct Builder;

@@ -29,7 +29,7 @@ void NodeLoader::applyCommonProperties(Node* node, NodeProperties& props) {
     if (auto v = props.getInt("tag", INT32_MIN, INT32_MAX)) node->setTag(*v);
     if (auto v = props.getInt("z", INT32_MIN, INT32_MAX)) node->setLocalZOrder(*v);
     // Size before anything measured in it; position is measured in the parent, not in the node.
-    if (auto v = props.getSizeWithUnits("size")) applySize(node, *v);
+    if (auto v = props.getSizeWithUnits("size")) applySize(node, *v, props);
     if (auto v = props.getVec2("anchor")) node->setAnchorPoint(*v);
     if (auto v = props.getBool("ignoreAnchor")) node->setIgnoreAnchorPointForPosition(*v);
     if (auto v = props.getPosition("position")) node->setPosition(v->resolve(props.getParentSize()));

@@ -55,8 +55,12 @@ protected:
     NodeLoader() = default;
     // The kind's own node, used without a create function.
     virtual RefPtr<Node> createKindNode() { return Node::create(); }
-    // Applies a "size"; scale-9 pictures and scroll views give it their own meaning.
-    virtual void applySize(Node* node, Size size) { node->setContentSize(size); }
+    // Applies a "size"; scale-9 pictures and scroll views give it their own meaning, and kinds
+    // sized by their content refuse it through props.
+    virtual void applySize(Node* node, Size size, NodeProperties& props) {
+        (void)props;
+        node->setContentSize(size);
+    }
     // The node as the kind T, or null with an error naming both kinds.
     template <typename T>
     T* asKind(Node* node, NodeProperties& props) const {

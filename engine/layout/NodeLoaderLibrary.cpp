@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/layout/LabelLoader.h"
+#include "engine/layout/PictureLoaders.h"
+
 namespace engine {
 
 RefPtr<NodeLoaderLibrary> NodeLoaderLibrary::newDefaultNodeLoaderLibrary() {
@@ -14,6 +17,10 @@ void NodeLoaderLibrary::registerDefaultNodeLoaders() {
     registerNodeLoader("Node", NodeLoader::loader());
     registerNodeLoader("Layer", LayerLoader::loader());
     registerNodeLoader("LayerColor", LayerColorLoader::loader());
+    registerNodeLoader("Sprite", SpriteLoader::loader());
+    registerNodeLoader("Scale9Sprite", Scale9SpriteLoader::loader());
+    registerNodeLoader("ProgressTimer", ProgressTimerLoader::loader());
+    registerNodeLoader("Label", LabelLoader::loader());
 }
 
 void NodeLoaderLibrary::registerNodeLoader(const std::string& className, NodeLoader* loader) {
