@@ -1,5 +1,6 @@
 #include "engine/layout/LabelLoader.h"
 
+#include "engine/layout/LayoutPicture.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/nodes/Label.h"
 
@@ -24,7 +25,9 @@ void LabelLoader::applyProperties(Node* node, NodeProperties& props, LayoutReade
     if (!label) return;
     std::optional<std::string> font = props.getString("font");
     std::optional<float> fontSize = props.getFloat("fontSize", 0.5f, 1000);
-    if (font && isBitmapFont(*font)) {
+    if (font && !LayoutPicture::isContentName(*font)) {
+        reader.warn(props.getNodePath(), "font \"" + *font + "\" is not a name in the content folders");
+    } else if (font && isBitmapFont(*font)) {
         if (!label->setBMFontFilePath(*font))
             reader.note(props.getNodePath(), "bitmap font \"" + *font + "\" unusable");
         if (fontSize) label->setBMFontSize(*fontSize);

@@ -75,6 +75,10 @@ std::optional<LayoutPicture> LayoutPicture::fromKey(NodeProperties& props, const
 }
 
 bool LayoutPicture::loadAtlas(const std::string& atlas, LayoutReader& reader, const std::string& nodePath) {
+    if (!isContentName(atlas)) {
+        reader.warn(nodePath, "atlas \"" + atlas + "\" is not a name in the content folders");
+        return false;
+    }
     SpriteFrameCache& cache = SpriteFrameCache::getInstance();
     if (cache.isSpriteFramesWithFileLoaded(atlas)) return true;
     if (cache.addSpriteFramesWithFile(atlas)) return true;
@@ -91,6 +95,10 @@ RefPtr<SpriteFrame> LayoutPicture::load(LayoutReader& reader, const std::string&
                         "no picture frame named \"" + frame + "\"" +
                             (atlas.empty() ? " (is its atlas listed in \"atlases\"?)" : " in " + atlas));
         return RefPtr<SpriteFrame>(found);
+    }
+    if (!isContentName(file)) {
+        reader.warn(nodePath, "picture file \"" + file + "\" is not a name in the content folders");
+        return nullptr;
     }
     if (!FileUtils::getInstance().isFileExist(file)) {
         reader.warn(nodePath, "picture file \"" + file + "\" not found");

@@ -23,6 +23,11 @@ struct LayoutPicture {
     static std::optional<LayoutPicture> fromNode(NodeProperties& props);
     // Reads the value of `key` as a picture; nullopt when absent or wrong (recorded in props).
     static std::optional<LayoutPicture> fromKey(NodeProperties& props, const std::string& key);
+    // Layouts name content by its place in the content folders; an absolute path would let a
+    // layout read any file of the machine, so it is refused (with a warning) like a missing one.
+    static bool isContentName(const std::string& name) {
+        return !name.empty() && name[0] != '/' && name[0] != '\\';
+    }
     // Loads an atlas once; false with a warning when it cannot be used.
     static bool loadAtlas(const std::string& atlas, LayoutReader& reader, const std::string& nodePath);
 

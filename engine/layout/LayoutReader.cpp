@@ -203,7 +203,9 @@ struct LayoutReader::Builder {
                     "\" (no loader is registered under that name)";
             return nullptr;
         }
+        reader.creating_ = &props;
         RefPtr<Node> node = loader->createNode(parent, reader);
+        reader.creating_ = nullptr;
         if (!node) {
             error =
                 "node " + props.getNodePath() + ": the loader of class \"" + *className + "\" made no node";

@@ -58,6 +58,9 @@ public:
 
     // For loaders: a problem that leaves the node usable; logged once with the file and place.
     void warn(const std::string& nodePath, const std::string& message);
+    // The properties of the node being created, for kinds whose node needs them at creation
+    // (an edit box is made with its background); null outside createNode.
+    NodeProperties* getNodeProperties() const { return creating_; }
     // The same for a problem the component that met it has logged already.
     void note(const std::string& nodePath, const std::string& message);
 
@@ -69,6 +72,7 @@ private:
     RefPtr<NodeLoaderLibrary> library_;
     RefPtr<AnimationManager> animationManager_;
     Ref* owner_ = nullptr;
+    NodeProperties* creating_ = nullptr;
     std::string file_;
     std::string error_;
     std::vector<std::string> warnings_;

@@ -50,6 +50,7 @@ public:
     virtual void setMenuHandler(Node* node, MenuHandler handler);
 
     void setCreateFunction(CreateFunction fn) { create_ = std::move(fn); }
+    bool hasCreateFunction() const { return static_cast<bool>(create_); }
 
 protected:
     NodeLoader() = default;

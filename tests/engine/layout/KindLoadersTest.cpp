@@ -51,16 +51,25 @@ TEST_F(KindLoadersTest, PicturesComeFromAtlasFramesAndFiles) {
 TEST_F(KindLoadersTest, AMissingPictureLeavesAnEmptyNodeAndOneWarning) {
     RefPtr<Node> root = read(R"({"root": {"class": "Node", "children": [
         {"class": "Sprite", "name": "a", "frame": "no_such_frame.png", "position": [3, 4]},
-        {"class": "Sprite", "name": "b", "file": "no/such/picture.png"}]}})");
+        {"class": "Sprite", "name": "b", "file": "no/such/picture.png"},
+        {"class": "Sprite", "name": "c", "file": "/etc/hostname"},
+        {"class": "Label", "name": "d", "font": "/dev/zero", "text": "A"}]}})");
     ASSERT_TRUE(root) << reader->getLastError();
-    ASSERT_EQ(reader->getWarnings().size(), 2u);
-    EXPECT_NE(reader->getWarnings()[0].find("no picture frame named \"no_such_frame.png\""),
-              std::string::npos);
-    EXPECT_NE(reader->getWarnings()[1].find("\"no/such/picture.png\" not found"), std::string::npos);
-    EXPECT_EQ(logs.size(), 2u);
+    const std::vector<std::string> expected = {
+        "no picture frame named \"no_such_frame.png\"",
+        "\"no/such/picture.png\" not found",
+        // Layouts reach only the content folders, never a file anywhere on the machine.
+        "picture file \"/etc/hostname\" is not a name in the content folders",
+        "font \"/dev/zero\" is not a name in the content folders",
+    };
+    ASSERT_EQ(reader->getWarnings().size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NE(reader->getWarnings()[i].find(expected[i]), std::string::npos) << reader->getWarnings()[i];
+    EXPECT_EQ(logs.size(), expected.size());
     Node* a = root->getChildByName("a");
     EXPECT_EQ(a->getContentSize(), Size(0, 0));
     EXPECT_EQ(a->getPosition(), Vec2(3, 4));
+    EXPECT_EQ(root->getChildByName<Label>("d")->getFontKind(), Label::FontKind::None);
 }
 
 TEST_F(KindLoadersTest, LabelsTakeFontTextAndLayout) {
