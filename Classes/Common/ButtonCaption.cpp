@@ -1,0 +1,19 @@
+#include "Common/ButtonCaption.h"
+
+#include "engine/nodes/Label.h"
+#include "engine/ui/ControlButton.h"
+
+namespace common {
+
+engine::Label* setButtonCaption(engine::ControlButton* button, const std::string& caption, float scale) {
+    if (!button) return nullptr;
+    auto label = engine::Label::createWithBMFont("fonts/main.fnt", caption, engine::TextHAlignment::Left);
+    label->setScale(scale);
+    label->setColor(engine::Color3B::black());
+    label->setPosition(button->getContentSize().width / 2, button->getContentSize().height / 2);
+    button->addChild(label);
+    button->setVisible(true);
+    return label.get();
+}
+
+}  // namespace common
