@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/layout/ControlButtonLoader.h"
 #include "engine/layout/LabelLoader.h"
 #include "engine/layout/PictureLoaders.h"
 
@@ -21,6 +22,7 @@ void NodeLoaderLibrary::registerDefaultNodeLoaders() {
     registerNodeLoader("Scale9Sprite", Scale9SpriteLoader::loader());
     registerNodeLoader("ProgressTimer", ProgressTimerLoader::loader());
     registerNodeLoader("Label", LabelLoader::loader());
+    registerNodeLoader("ControlButton", ControlButtonLoader::loader());
 }
 
 void NodeLoaderLibrary::registerNodeLoader(const std::string& className, NodeLoader* loader) {
