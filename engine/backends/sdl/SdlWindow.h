@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/backends/sdl/SdlEventPump.h"
+#include "engine/backends/sdl/SdlRenderer.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+// A resizable desktop window with its renderer and event pump. Open one at a time; it owns the
+// SDL video subsystem while it lives.
+class SdlWindow {
+public:
+    struct Options {
+        int width = 360;
+        int height = 640;
+        bool fullscreen = false;
+        std::string title = "clubroom";
+    };
+
+    // True when the environment names a display to open windows on (X11 or Wayland).
+    static bool hasDisplay();
+    // The window, or null with a sentence in `error` when it cannot be opened.
+    static std::unique_ptr<SdlWindow> open(const Options& options, SdlEventPump::Hooks hooks,
+                                           std::string& error);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    SdlRenderer& renderer() { return *renderer_; }
+    SdlEventPump& events() { return *pump_; }
+    // The drawable size in pixels (may exceed the window size on high-density screens).
+    void getOutputSize(int& width, int& height) const;
+    // Blocks until an event arrives or the time runs out (used while minimised).
+    static void waitEvent(int milliseconds);
+
+private:
+    SdlWindow() = default;
+    void updatePixelRatio();
+
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<SdlEventPump> pump_;
+};
+
+}  // namespace engine
