@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/scene/Layer.h"
+#include "engine/textures/Texture.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/ScrollView.h"
@@ -139,4 +142,36 @@ TEST_F(MenuTest, DraggingAMenuInsideAScrollViewScrollsInsteadOfActivating) {
     frames(60);
     tap(Vec2(60, 100));
     EXPECT_EQ(journal, (std::vector<std::string>{"a"}));
+}
+
+TEST_F(MenuTest, ImageItemsFromFramesAndLabelItemsShowTheirStates) {
+    auto texture = Texture::createFromPixels(4, 4, std::vector<uint8_t>(4 * 4 * 4, 255));
+    auto on = SpriteFrame::create(texture, Rect(0, 0, 4, 2)),
+         off = SpriteFrame::create(texture, Rect(0, 0, 2, 2));
+    auto image = MenuItemImage::createWithSpriteFrames(on, nullptr, off);
+    EXPECT_EQ(image->getContentSize(), Size(4, 2));
+    image->setEnabled(false);
+    auto* shown = dynamic_cast<Sprite*>(image->getDisabledImage());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->getSpriteFrame(), off.get());
+    // A missing file gives an empty picture, not a crash.
+    auto missing = MenuItemImage::create("no/such/picture.png", "");
+    EXPECT_EQ(missing->getContentSize(), Size(0, 0));
+
+    auto labelItem = MenuItemLabel::create(picture(Size(80, 20)));
+    labelItem->setPosition(Vec2(300, 400));
+    labelItem->setScale(0.5f);
+    labelItem->setCallback([this](Ref*) { journal.push_back("label"); });
+    menu->addChild(labelItem);
+    press(Vec2(300, 400));
+    frames(10);
+    EXPECT_FLOAT_EQ(labelItem->getScale(), 0.5f * MenuItemLabel::ZoomScale);
+    lift(Vec2(300, 400));
+    EXPECT_FLOAT_EQ(labelItem->getScale(), 0.5f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"label"}));
+    labelItem->setEnabled(false);
+    EXPECT_EQ(labelItem->getColor(), Color3B(126, 126, 126));
+    labelItem->setEnabled(true);
+    EXPECT_EQ(labelItem->getColor(), Color3B::white());
 }
