@@ -141,7 +141,7 @@ void EditBox::setFontColor(const Color3B& color) {
 }
 
 void EditBox::setPlaceHolder(const std::string& text) {
-    placeholder_ = filter(text, -1);
+    placeholder_ = filter(text, -1, false);
     placeholderLabel_->setString(placeholder_);
 }
 
@@ -174,7 +174,7 @@ void EditBox::visit(Renderer& renderer, const AffineTransform& parentTransform) 
 
 // --- text ---------------------------------------------------------------------------------------
 
-std::string EditBox::filter(const std::string& utf8, int room) const {
+std::string EditBox::filter(const std::string& utf8, int room, bool byMode) const {
     std::string out;
     int taken = 0;
     for (size_t i = 0; i < utf8.size() && (room < 0 || taken < room);) {
@@ -184,7 +184,7 @@ std::string EditBox::filter(const std::string& utf8, int room) const {
             ++i;
             continue;
         }
-        if (allowedInMode(cp, inputMode_, text_ + out)) {
+        if (allowedInMode(cp, byMode ? inputMode_ : InputMode::Any, text_ + out)) {
             out.append(utf8, i, len);
             ++taken;
         }
@@ -231,7 +231,8 @@ void EditBox::deleteBackward() {
 }
 
 void EditBox::setComposition(const std::string& utf8) {
-    std::string shown = filter(utf8, -1);
+    // Pre-edit text is the IME's own (pinyin, kana): shown as it comes, whatever the mode.
+    std::string shown = filter(utf8, -1, false);
     if (shown == composition_) return;
     composition_ = shown;
     refresh();

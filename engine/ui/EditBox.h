@@ -110,8 +110,9 @@ protected:
     void onTouchCancelled(Touch* touch) override;
 
 private:
-    // Keeps what the mode allows, and no more characters than fit after `room`.
-    std::string filter(const std::string& utf8, int room) const;
+    // Keeps well-formed characters that are not control characters, and of those what the mode
+    // allows when byMode; no more than `room` of them (negative: no limit).
+    std::string filter(const std::string& utf8, int room, bool byMode = true) const;
     void refresh();
     void rebuildLabels();
 

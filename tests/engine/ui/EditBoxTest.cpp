@@ -149,6 +149,12 @@ TEST_F(EditBoxTest, TextIsCheckedAndCutAtTheLengthInCharacters) {
     box->setMaxLength(1);
     EXPECT_EQ(box->getText(), "一");
     EXPECT_TRUE(journal.empty());
+    // The mode filters what the player types, not the placeholder or the IME's pre-edit text.
+    box->setInputMode(Mode::Numeric);
+    box->setPlaceHolder("部活日记");
+    EXPECT_EQ(box->getPlaceHolder(), "部活日记");
+    box->setComposition("yi");
+    EXPECT_EQ(box->getComposition(), "yi");
 }
 
 TEST_F(EditBoxTest, ADelegateThatRemovesTheBoxOnReturnIsSafe) {
