@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "engine/layout/ControlButtonLoader.h"
+#include "engine/layout/EditBoxLoader.h"
 #include "engine/layout/LabelLoader.h"
+#include "engine/layout/MenuLoaders.h"
 #include "engine/layout/PictureLoaders.h"
+#include "engine/layout/ScrollViewLoaders.h"
 
 namespace engine {
 
@@ -23,6 +26,11 @@ void NodeLoaderLibrary::registerDefaultNodeLoaders() {
     registerNodeLoader("ProgressTimer", ProgressTimerLoader::loader());
     registerNodeLoader("Label", LabelLoader::loader());
     registerNodeLoader("ControlButton", ControlButtonLoader::loader());
+    registerNodeLoader("Menu", MenuLoader::loader());
+    registerNodeLoader("MenuItemImage", MenuItemImageLoader::loader());
+    registerNodeLoader("ScrollView", ScrollViewLoader::loader());
+    registerNodeLoader("UIScrollView", UIScrollViewLoader::loader());
+    registerNodeLoader("EditBox", EditBoxLoader::loader());
 }
 
 void NodeLoaderLibrary::registerNodeLoader(const std::string& className, NodeLoader* loader) {

@@ -5,6 +5,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/ui/ControlButton.h"
+#include "engine/ui/EditBox.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/UIScrollView.h"
 #include "tests/engine/layout/LayoutFixture.h"
 
 using namespace engine;
@@ -128,4 +133,87 @@ TEST_F(ControlLoadersTest, SelectorErrorsNameThePlace) {
         EXPECT_FALSE(read(c.json));
         EXPECT_NE(reader->getLastError().find(c.expected), std::string::npos) << reader->getLastError();
     }
+}
+
+TEST_F(ControlLoadersTest, MenuItemsCallTheResolvedHandlerWhenActivated) {
+    RefPtr<Node> root =
+        read(R"({"atlases": ["atlas/atlas.plist"], "root": {"class": "RecordingView", "children": [
+        {"class": "Menu", "name": "menu", "children": [
+          {"class": "MenuItemImage", "name": "item", "normal": "plain.png", "selected": {"frame": "nine.png"},
+           "position": [100, 100], "selector": "onItem"},
+          {"class": "MenuItemImage", "name": "off", "normal": "plain.png", "position": [-100, -100],
+           "enabled": false, "selector": "onItem"}]}]}})");
+    ASSERT_TRUE(root) << reader->getLastError();
+    auto* view = static_cast<RecordingView*>(root.get());
+    auto* item = dynamic_cast<MenuItemImage*>(root->getChildByName("menu")->getChildByName("item"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->getContentSize(), Size(30, 20));
+    EXPECT_EQ(view->resolvedMenu, (std::vector<std::string>{"onItem", "onItem"}));
+    runScene()->addChild(root.get());
+
+    // The menu keeps its origin at the screen's centre.
+    tap(Vec2(320 + 100, 568 + 100));
+    ASSERT_EQ(view->fired.size(), 1u);
+    EXPECT_EQ(view->fired[0].first, "onItem");
+    tap(Vec2(320 - 100, 568 - 100));
+    EXPECT_EQ(view->fired.size(), 1u);
+}
+
+TEST_F(ControlLoadersTest, ScrollViewChildrenGoIntoTheirContainers) {
+    RefPtr<Node> root = read(R"({"root": {"class": "Node", "size": [640, 1136], "children": [
+        {"class": "ScrollView", "name": "list", "size": {"width": 100, "height": 50, "units": "percent"},
+         "direction": "vertical", "bounces": false, "clipping": true,
+         "container": {"class": "Node", "name": "rows", "size": [640, 2000]},
+         "contentOffset": [0, -100],
+         "children": [{"class": "Node", "name": "row", "position": {"x": 50, "y": 100, "units": "percent"}}]},
+        {"class": "UIScrollView", "name": "chat", "size": [600, 800], "innerContainerSize": [600, 3000],
+         "scrollBar": false, "children": [{"class": "Node", "name": "bubble"}]}]}})");
+    ASSERT_TRUE(root) << reader->getLastError();
+    EXPECT_TRUE(reader->getWarnings().empty()) << reader->getWarnings()[0];
+
+    auto* list = dynamic_cast<ScrollView*>(root->getChildByName("list"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->getViewSize(), Size(640, 568));
+    EXPECT_EQ(list->getDirection(), ScrollDirection::Vertical);
+    EXPECT_FALSE(list->isBounceable());
+    ASSERT_EQ(list->getContainer()->getName(), "rows");
+    EXPECT_EQ(list->getContentSize(), Size(640, 2000));
+    EXPECT_EQ(list->getContentOffset(), Vec2(0, -100));
+    Node* row = list->getContainer()->getChildByName("row");
+    ASSERT_NE(row, nullptr);
+    // Measured in the container, which is what scrolls.
+    EXPECT_EQ(row->getPosition(), Vec2(320, 2000));
+
+    auto* chat = dynamic_cast<UIScrollView*>(root->getChildByName("chat"));
+    ASSERT_NE(chat, nullptr);
+    EXPECT_EQ(chat->getContentSize(), Size(600, 800));
+    EXPECT_EQ(chat->getInnerContainerSize(), Size(600, 3000));
+    EXPECT_FALSE(chat->isScrollBarEnabled());
+    EXPECT_NE(chat->getInnerContainer()->getChildByName("bubble"), nullptr);
+}
+
+TEST_F(ControlLoadersTest, EditBoxesAreMadeWithTheirSizeAndBackground) {
+    RefPtr<Node> root = read(R"({"atlases": ["atlas/atlas.plist"], "root": {"class": "Node", "children": [
+        {"class": "EditBox", "name": "input", "size": [400, 60], "background": "nine.png",
+         "placeholder": "说点什么", "placeholderFontColor": [120, 120, 120], "fontColor": "#000000",
+         "font": "HiraKaku-W3", "fontSize": 26, "maxLength": 5, "returnType": "send", "inputMode": "singleLine",
+         "text": "你好\n世界"}]}})");
+    ASSERT_TRUE(root) << reader->getLastError();
+    auto* box = dynamic_cast<EditBox*>(root->getChildByName("input"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getContentSize(), Size(400, 60));
+    EXPECT_EQ(box->getPlaceHolder(), "说点什么");
+    EXPECT_EQ(box->getPlaceholderFontColor(), Color3B(120, 120, 120));
+    EXPECT_EQ(box->getFontColor(), Color3B(0, 0, 0));
+    EXPECT_EQ(box->getMaxLength(), 5);
+    EXPECT_EQ(box->getReturnType(), EditBox::ReturnType::Send);
+    EXPECT_EQ(box->getInputMode(), EditBox::InputMode::SingleLine);
+    // The text passes the box's own checks: one line, at most five characters.
+    EXPECT_EQ(box->getText(), "你好世界");
+    Scale9Sprite* background = nullptr;
+    for (const auto& child : box->getChildren())
+        if (auto* s = dynamic_cast<Scale9Sprite*>(child.get())) background = s;
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->getSpriteFrame(), SpriteFrameCache::getInstance().findSpriteFrame("nine.png"));
+    EXPECT_EQ(background->getPreferredSize(), Size(400, 60));
 }
