@@ -155,7 +155,13 @@ void UIButton::setTitleColor(const Color3B& color) {
 
 void UIButton::rebuildTitle() {
     if (title_) Node::removeChild(title_.get(), true);
-    title_ = Label::createWithSystemFont(titleText_, titleFont_, titleFontSize_);
+    bool bitmap = titleFont_.size() > 4 && titleFont_.compare(titleFont_.size() - 4, 4, ".fnt") == 0;
+    if (bitmap) {
+        title_ = Label::createWithBMFont(titleFont_, titleText_);
+        title_->setBMFontSize(titleFontSize_);
+    } else {
+        title_ = Label::createWithSystemFont(titleText_, titleFont_, titleFontSize_);
+    }
     title_->setAnchorPoint(Vec2(0.5f, 0.5f));
     title_->setColor(titleColor_);
     Node::addChild(title_.get(), kTitleZ);

@@ -50,6 +50,8 @@ public:
 
     void setTitleText(const std::string& text);
     const std::string& getTitleText() const { return titleText_; }
+    // A name ending in ".fnt" is a bitmap font drawn at the title font size; any other name is
+    // a system font.
     void setTitleFontName(const std::string& name);
     const std::string& getTitleFontName() const { return titleFont_; }
     void setTitleFontSize(float size);
