@@ -18,6 +18,7 @@ public:
     struct Piece {
         Rect part;
         Rect destination;
+        bool operator==(const Piece&) const = default;
     };
 
     static RefPtr<Scale9Sprite> create();

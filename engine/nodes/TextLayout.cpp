@@ -91,7 +91,7 @@ public:
         for (int i = 0; i <= n; ++i) {
             if (i < n && text_[static_cast<size_t>(i)] != '\n') continue;
             paragraph(start, i);
-            if (i < n) newLine(false);
+            if (i < n) newLine();
             start = i + 1;
         }
         lines_.push_back(std::move(cur_));
@@ -109,11 +109,10 @@ private:
     }
     bool overflows(float extra) const { return wrap_ > 0 && x_ + extra > wrap_ + kFitSlack; }
 
-    void newLine(bool wrapped) {
+    void newLine() {
         lines_.push_back(std::move(cur_));
         cur_ = Line();
         x_ = 0;
-        wrapped_ = wrapped;
     }
 
     void place(int i) {
@@ -128,8 +127,8 @@ private:
         int j = begin;
         while (j < end) {
             if (isSpaceCharacter(at(j))) {
-                // The space a line was wrapped at is swallowed, not carried to the next line.
-                if (!(wrap_ > 0 && wrapped_ && cur_.chars.empty())) place(j);
+                // Spaces may run past the wrap width: they end the line and do not count for it.
+                place(j);
                 ++j;
                 continue;
             }
@@ -138,11 +137,11 @@ private:
             if (wrap_ > 0) {
                 float width = kerningAt(j) + glyph(j).advance;
                 for (int m = j + 1; m < k; ++m) width += glyph(m).kerningBefore + glyph(m).advance;
-                if (!cur_.chars.empty() && overflows(width)) newLine(true);
+                if (!cur_.chars.empty() && overflows(width)) newLine();
                 if (cur_.chars.empty() && overflows(width)) {
                     // A word longer than a line breaks where it overflows, one letter at least per line.
                     for (int m = j; m < k; ++m) {
-                        if (!cur_.chars.empty() && overflows(kerningAt(m) + glyph(m).advance)) newLine(true);
+                        if (!cur_.chars.empty() && overflows(kerningAt(m) + glyph(m).advance)) newLine();
                         place(m);
                     }
                     j = k;
@@ -161,7 +160,6 @@ private:
     std::vector<Line> lines_;
     Line cur_;
     float x_ = 0;
-    bool wrapped_ = false;
 };
 
 }  // namespace

@@ -33,7 +33,7 @@ struct TextLayoutOptions {
 };
 
 struct PlacedCharacter {
-    // False for line breaks and for spaces swallowed by a wrap.
+    // False for line breaks.
     bool placed = false;
     int line = 0;
     // The picture in the text box (y up, origin at the bottom left of the content).
@@ -57,7 +57,8 @@ bool isSpaceCharacter(char32_t c);
 
 // Lines are broken at "\n", wrapped greedily at spaces for Latin text and between CJK characters
 // (or anywhere with breakWithoutSpace); a word longer than a line is broken where it overflows.
-// Widths are pen advances; trailing spaces of a line do not count for its width or alignment.
+// Spaces stay on the line they follow, so a wrapped line never starts with one. Widths are pen
+// advances; trailing spaces of a line do not count for its width or alignment.
 TextLayoutResult layoutText(const std::u32string& text, const std::vector<GlyphBox>& glyphs,
                             const TextLayoutOptions& options);
 

@@ -72,6 +72,7 @@ void FontCache::purge() {
 void FontCache::clear() {
     bitmapFonts_.clear();
     systemFonts_.clear();
+    reportedMissing_.clear();
 }
 
 }  // namespace engine

@@ -26,7 +26,7 @@ public:
 
     // Drops the fonts that no label uses.
     void purge();
-    // Drops every font (labels keep the ones they hold).
+    // Drops every font (labels keep the ones they hold); missing fonts are reported again.
     void clear();
 
 private:

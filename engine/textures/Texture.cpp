@@ -1,7 +1,10 @@
 #include "engine/textures/Texture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
+
+#include <sys/stat.h>
 
 namespace engine {
 
@@ -98,13 +101,20 @@ HeaderResult imageSize(const std::string& bytes, int& width, int& height, std::s
     return n < 8 ? HeaderResult::Truncated : HeaderResult::Invalid;
 }
 
+// Reads at most `limit` bytes; `whole` tells whether that was the entire file.
 bool readPrefix(const std::string& path, size_t limit, std::string& out, bool& whole) {
-    std::ifstream in(path, std::ios::binary);
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    out.resize(limit);
-    in.read(out.data(), static_cast<std::streamsize>(limit));
+    std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    in.seekg(0);
+    size_t n = std::min(limit, static_cast<size_t>(size));
+    out.resize(n);
+    in.read(out.data(), static_cast<std::streamsize>(n));
     out.resize(static_cast<size_t>(in.gcount()));
-    whole = out.size() < limit || in.peek() == std::char_traits<char>::eof();
+    whole = static_cast<std::streamoff>(out.size()) >= size;
     return !in.bad();
 }
 
@@ -121,7 +131,7 @@ RefPtr<Texture> Texture::createFromFile(const std::string& path, std::string* er
     };
     if (path.empty()) return fail("no file name given");
     // The size is near the start of a PNG; a JPEG may carry large metadata before its frame
-    // header, so only then is the rest of the file read.
+    // header, so only then is more of the file read.
     std::string bytes;
     bool whole = false;
     if (!readPrefix(path, 64 * 1024, bytes, whole)) return fail("cannot be read (missing or not a file)");
@@ -129,7 +139,7 @@ RefPtr<Texture> Texture::createFromFile(const std::string& path, std::string* er
     std::string why;
     HeaderResult r = imageSize(bytes, w, h, why);
     if (r == HeaderResult::Truncated && !whole) {
-        if (!readPrefix(path, size_t(1) << 30, bytes, whole)) return fail("cannot be read");
+        if (!readPrefix(path, size_t(64) << 20, bytes, whole)) return fail("cannot be read");
         r = imageSize(bytes, w, h, why);
     }
     if (r != HeaderResult::Ok) return fail(why);
