@@ -1,0 +1,25 @@
+#pragma once
+
+#include <jni.h>
+
+namespace hosts {
+
+// Binds the activity's two static native callbacks, "unityAdsCallBack" "()V" (a reward video has
+// finished) and "postShareNotification" "()V" (the share sheet has closed), to the game. They may
+// be called on any Java thread: the game sees them on its main thread, in the frame loop.
+// false, with a log line and no exception left pending, when the class does not declare one of
+// them; the other is bound all the same.
+bool registerHostNatives(JNIEnv* env, jclass activityClass);
+
+// The start-up of the library inside a Java process (JNI_OnLoad does this): keeps the VM, finds
+// the class named by "host_activity_class" (from JNI_OnLoad, FindClass searches the loader that
+// loads this library), binds its natives and installs a JniHostBridge that loads the host classes
+// through that class's loader, so threads attached later find them too. The bridge is installed
+// even when the activity class is missing (every host method then counts as missing); false then,
+// and when a native could not be bound.
+bool installJniHost(JavaVM* vm);
+
+// The VM given to installJniHost, or null.
+JavaVM* javaVm();
+
+}  // namespace hosts
