@@ -82,21 +82,22 @@ void ActionManager::resumeTarget(Node* target) {
 
 void ActionManager::update(float dt) {
     updating_ = true;
+    // Nothing is erased while updating, and map elements keep their address when others are
+    // added, so the entry reference stays valid through every step.
     const size_t targetCount = order_.size();
     for (size_t i = 0; i < targetCount; ++i) {
         Node* target = order_[i];
         auto it = entries_.find(target);
         if (it == entries_.end() || it->second.paused) continue;
-        auto& actions = it->second.actions;
-        if (std::none_of(actions.begin(), actions.end(), [](auto& a) { return !a->isDone(); })) continue;
+        Entry& entry = it->second;
+        if (std::none_of(entry.actions.begin(), entry.actions.end(), [](auto& a) { return !a->isDone(); })) continue;
         RefPtr<Node> guard(target->referenceCount() > 0 ? target : nullptr);
         // Actions started during this pass wait for the next frame.
-        const size_t count = actions.size();
-        for (size_t k = 0; k < count; ++k) {
-            auto entry = entries_.find(target);
-            if (entry == entries_.end() || entry->second.paused) break;
-            RefPtr<Action> action = entry->second.actions[k];
+        const size_t count = entry.actions.size();
+        for (size_t k = 0; k < count && !entry.paused; ++k) {
+            Action* action = entry.actions[k].get();
             if (action->isDone()) continue;
+            RefPtr<Action> keep(action);  // a step may stop and drop it
             action->step(dt);
         }
     }

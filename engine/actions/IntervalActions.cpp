@@ -144,6 +144,10 @@ RefPtr<Sequence> Sequence::create(std::vector<RefPtr<Action>> actions) {
     return RefPtr<Sequence>(new Sequence(std::move(actions)));
 }
 
+Sequence::Sequence(std::vector<RefPtr<Action>> a) : actions_(std::move(a)) {
+    for (auto& action : actions_) duration_ += action->getDuration();
+}
+
 void Sequence::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     current_ = 0;
@@ -173,11 +177,7 @@ float Sequence::step(float dt) {
     return remaining;
 }
 
-float Sequence::getDuration() const {
-    float d = 0;
-    for (auto& a : actions_) d += a->getDuration();
-    return d;
-}
+float Sequence::getDuration() const { return duration_; }
 
 RefPtr<Action> Sequence::clone() const {
     std::vector<RefPtr<Action>> copies;
@@ -188,6 +188,10 @@ RefPtr<Action> Sequence::clone() const {
 RefPtr<Spawn> Spawn::create(std::vector<RefPtr<Action>> actions) {
     actions.erase(std::remove(actions.begin(), actions.end(), nullptr), actions.end());
     return RefPtr<Spawn>(new Spawn(std::move(actions)));
+}
+
+Spawn::Spawn(std::vector<RefPtr<Action>> a) : actions_(std::move(a)) {
+    for (auto& action : actions_) duration_ = std::max(duration_, action->getDuration());
 }
 
 void Spawn::startWithTarget(Node* target) {
@@ -216,11 +220,7 @@ float Spawn::step(float dt) {
     return static_cast<float>(std::max(0.0, elapsed_ - getDuration()));
 }
 
-float Spawn::getDuration() const {
-    float d = 0;
-    for (auto& a : actions_) d = std::max(d, a->getDuration());
-    return d;
-}
+float Spawn::getDuration() const { return duration_; }
 
 RefPtr<Action> Spawn::clone() const {
     std::vector<RefPtr<Action>> copies;
@@ -230,14 +230,17 @@ RefPtr<Action> Spawn::clone() const {
 
 RefPtr<Repeat> Repeat::create(Action* action, unsigned times) { return RefPtr<Repeat>(new Repeat(action, times)); }
 
+Repeat::Repeat(Action* a, unsigned t)
+    : inner_(a), times_(a ? t : 0), instantInner_(!a || a->getDuration() <= kTolerance) {}
+
 void Repeat::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     done_count_ = 0;
-    inner_->startWithTarget(target);
+    if (inner_) inner_->startWithTarget(target);
 }
 
 void Repeat::stop() {
-    if (!inner_->isDone()) inner_->stop();
+    if (inner_ && !inner_->isDone()) inner_->stop();
     Action::stop();
 }
 
@@ -249,7 +252,7 @@ float Repeat::step(float dt) {
     }
     float remaining = dt;
     // An instant inner action runs once a frame; otherwise loop while time is left.
-    bool instant = inner_->getDuration() <= kTolerance;
+    const bool instant = instantInner_;
     while (true) {
         remaining = inner_->step(remaining);
         if (done_) return 0;
@@ -269,6 +272,7 @@ float Repeat::step(float dt) {
 }
 
 float Repeat::getDuration() const {
+    if (!inner_) return 0;
     if (times_ == Forever) return INFINITY;
     return inner_->getDuration() * times_;
 }

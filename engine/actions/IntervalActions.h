@@ -146,9 +146,10 @@ public:
     RefPtr<Action> clone() const override;
 
 private:
-    explicit Sequence(std::vector<RefPtr<Action>> a) : actions_(std::move(a)) {}
+    explicit Sequence(std::vector<RefPtr<Action>> a);
     std::vector<RefPtr<Action>> actions_;
     size_t current_ = 0;
+    float duration_ = 0;  // fixed at creation: the parts never change
 };
 
 // Runs actions at the same time; done when the longest is.
@@ -166,9 +167,10 @@ public:
     RefPtr<Action> clone() const override;
 
 private:
-    explicit Spawn(std::vector<RefPtr<Action>> a) : actions_(std::move(a)) {}
+    explicit Spawn(std::vector<RefPtr<Action>> a);
     std::vector<RefPtr<Action>> actions_;
     double elapsed_ = 0;
+    float duration_ = 0;
 };
 
 // Runs an action a number of times (RepeatForever: without end).
@@ -181,12 +183,13 @@ public:
     void stop() override;
     float step(float dt) override;
     float getDuration() const override;
-    RefPtr<Action> clone() const override { return create(inner_->clone().get(), times_); }
+    RefPtr<Action> clone() const override { return create(inner_ ? inner_->clone().get() : nullptr, times_); }
 
 private:
-    Repeat(Action* a, unsigned t) : inner_(a), times_(t) {}
+    Repeat(Action* a, unsigned t);
     RefPtr<Action> inner_;
     unsigned times_;
+    bool instantInner_ = false;
     unsigned done_count_ = 0;
 };
 
