@@ -66,7 +66,11 @@ private:
         if (stack_.empty()) return "";
         const Frame& top = stack_.back();
         if (top.isMap) return top.key;
-        return "[" + std::to_string(top.value.asValueVector().size()) + "]";
+        // Appended, not `"[" + ...`: GCC 12 warns falsely (-Wrestrict) on that form when optimising.
+        std::string label = "[";
+        label += std::to_string(top.value.asValueVector().size());
+        label += ']';
+        return label;
     }
 
     std::string path() const {

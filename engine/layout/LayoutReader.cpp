@@ -55,12 +55,18 @@ std::optional<Declared> readTarget(const Value& v, Declared d, NodeProperties& p
                         if (e.getType() == Value::Type::String && e.asString() == n.name)
                             bit = static_cast<uint32_t>(n.event);
                     if (!bit) {
-                        props.failWith(
-                            "\"" + key + "\".\"events\": unknown control event " +
-                            (e.getType() == Value::Type::String ? "\"" + e.asString() + "\""
-                                                                : NodeProperties::describe(e)) +
+                        std::string message = "\"" + key + "\".\"events\": unknown control event ";
+                        if (e.getType() == Value::Type::String) {
+                            message += '"';
+                            message += e.asString();
+                            message += '"';
+                        } else {
+                            message += NodeProperties::describe(e);
+                        }
+                        message +=
                             " (touchDown, dragInside, dragOutside, dragEnter, dragExit, touchUpInside, "
-                            "touchUpOutside, touchCancel, valueChanged)");
+                            "touchUpOutside, touchCancel, valueChanged)";
+                        props.failWith(message);
                         return std::nullopt;
                     }
                     d.events |= bit;

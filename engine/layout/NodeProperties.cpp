@@ -73,7 +73,7 @@ NodeProperties::NodeProperties(const ValueMap& props, std::string nodePath, Size
 const Value* NodeProperties::find(const std::string& key) {
     auto it = props_.find(key);
     if (it == props_.end()) return nullptr;
-    if (std::find(used_.begin(), used_.end(), key) == used_.end()) used_.push_back(key);
+    if (std::find(used_.begin(), used_.end(), &it->first) == used_.end()) used_.push_back(&it->first);
     return &it->second;
 }
 
@@ -393,7 +393,7 @@ std::vector<std::string> NodeProperties::getUnusedKeys() const {
     std::vector<std::string> out;
     for (const auto& [key, v] : props_) {
         (void)v;
-        if (std::find(used_.begin(), used_.end(), key) == used_.end()) out.push_back(key);
+        if (std::find(used_.begin(), used_.end(), &key) == used_.end()) out.push_back(key);
     }
     std::sort(out.begin(), out.end());
     return out;

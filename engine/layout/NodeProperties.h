@@ -90,7 +90,8 @@ private:
     const ValueMap& props_;
     std::string path_;
     Size parentSize_;
-    std::vector<std::string> used_;
+    // Keys read so far, as pointers into props_: compared by address, as a node has few keys.
+    std::vector<const std::string*> used_;
     std::string error_;
 };
 
