@@ -143,8 +143,9 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     std::vector<std::string>& names = files_[path];
     const float texW = static_cast<float>(texture->getPixelsWide());
     const float texH = static_cast<float>(texture->getPixelsHigh());
-    for (const auto& [name, entry] : framesValue.asValueMap()) {
-        const ValueMap& f = entry.asValueMap();
+    for (const auto& item : framesValue.asValueMap()) {
+        const std::string& name = item.first;
+        const ValueMap& f = item.second.asValueMap();
         auto bad = [&](const char* key, const char* expected) {
             log("SpriteFrameCache: %s: key \"frames/%s/%s\": expected %s; frame skipped", path.c_str(),
                 name.c_str(), key, expected);
