@@ -63,6 +63,9 @@ TEST_F(SoundsTest, PreloadNamesEveryListedSound) {
     Sounds::preload();
     EXPECT_EQ(count("preloadMusic"), 5);
     EXPECT_EQ(count("preloadEffect"), 10);
-    for (auto& c : audio->calls())
-        if (c.name == "preloadMusic" || c.name == "preloadEffect") EXPECT_FALSE(c.path.empty()) << c.describe();
+    for (auto& c : audio->calls()) {
+        if (c.name == "preloadMusic" || c.name == "preloadEffect") {
+            EXPECT_FALSE(c.path.empty()) << c.describe();
+        }
+    }
 }
