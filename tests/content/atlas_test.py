@@ -49,9 +49,9 @@ class PackTest(unittest.TestCase):
             with self.subTest(label):
                 W, H, placed = atlas.pack(frames)
                 self.assertEqual(set(placed), set(frames))
-                for side in (W, H):
-                    self.assertLessEqual(side, atlas.MAX_SIZE)
-                    self.assertEqual(side & (side - 1), 0, f"{side} is not a power of two")
+                self.assertLessEqual(max(W, H), atlas.MAX_SIZE)
+                self.assertEqual(W & (W - 1), 0, f"width {W} is not a power of two")
+                self.assertEqual(H % 4, 0, f"height {H} is not a multiple of 4")
                 # Each frame owns its extruded ring plus half of the padding on every side:
                 # those areas must be disjoint, and the ring must lie inside the texture.
                 half = atlas.EXTRUDE + atlas.PADDING / 2
@@ -70,11 +70,14 @@ class PackTest(unittest.TestCase):
                         self.assertFalse(overlap, f"{na} and {nb} are closer than the padding")
 
     def test_tight_sets_use_small_textures(self):
-        # 64 cells of 60 x 60 with their borders fill 512 x 512 exactly; the packer must not grow it.
+        # 64 cells of 60 x 60 with their borders fill 512 x 512 exactly; the packer must not grow it,
+        # and a single row must not take more height than it needs.
         side = 64 - atlas.PADDING - 2 * atlas.EXTRUDE
         frames = {f"c{i}.png": (side, side) for i in range(64)}
         W, H, _ = atlas.pack(frames)
         self.assertLessEqual(W * H, 512 * 512)
+        W, H, _ = atlas.pack({"bar.png": (600, 10)})
+        self.assertEqual((W, H), (1024, 12))
 
     def test_what_cannot_be_packed_is_refused_by_name(self):
         cases = [

@@ -71,18 +71,16 @@ def _skyline_pack(cells, width):
     return placed, used
 
 
-def _next_pow2(v):
-    p = 1
-    while p < v:
-        p *= 2
-    return p
+def _tight(v):
+    """Heights are tight, rounded up to a multiple of 4 so rows of the texture stay aligned."""
+    return (v + 3) // 4 * 4
 
 
 def pack(frames, padding=PADDING, extrude=EXTRUDE, max_size=MAX_SIZE):
     """Places frames given as {name: (w, h)}.
 
-    Returns (atlas_w, atlas_h, {name: (x, y)}) with power-of-two sides, the frame's own pixels at
-    (x, y). Raises AtlasError when the frames do not fit in max_size x max_size.
+    Returns (atlas_w, atlas_h, {name: (x, y)}) with a power-of-two width and a tight height (a
+    multiple of 4), the frame's own pixels at (x, y). Raises AtlasError when the frames do not fit in max_size x max_size.
     """
     if not frames:
         raise AtlasError("an atlas needs at least one frame")
@@ -106,7 +104,7 @@ def pack(frames, padding=PADDING, extrude=EXTRUDE, max_size=MAX_SIZE):
         result = _skyline_pack(cells, width + padding)
         if result is not None:
             placed, used = result
-            height = _next_pow2(max(used - padding, 1))
+            height = _tight(max(used - padding, 1))
             if height <= max_size:
                 key = (width * height, abs(width - height), width)
                 if best is None or key < best[0]:

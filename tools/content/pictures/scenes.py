@@ -791,7 +791,7 @@ def still(cid, which):
     # A soft vignette and a sparkle border mark the picture as a keepsake.
     vig = cv.mask().rect(0, 0, W, H).cut(cv.mask().ellipse(W / 2, H / 2, W * 0.62, H * 0.56).blurred(60))
     tone = "#FFE3EE" if which == "good" else "#3A3F66"
-    cv.fill(vig, with_alpha(tone, 150 if which == "good" else 170))
+    cv.fill(vig, with_alpha(tone, 110 if which == "good" else 170))
     if which == "good":
         sp = cv.mask()
         r = random.Random(f"still{cid}")
@@ -863,7 +863,7 @@ def still_prop(cv, item, cid):
         cv.fill(notes, figure.LINE)
     elif kind == "door_light":
         beam = cv.mask().poly([(x - 120, 200), (x + 120, 200), (x + 320, H), (x - 320, H)])
-        cv.fill(beam.blurred(20), with_alpha("#FFF6D8", 150))
+        cv.fill(beam.blurred(20), with_alpha("#FFF6D8", 90))
     elif kind == "snow":
         m = cv.mask()
         r = random.Random(f"snow{cid}")
