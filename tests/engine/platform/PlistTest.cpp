@@ -70,8 +70,9 @@ std::vector<std::string> trickyStrings() {
         "\xEF\xBF\xBE noncharacter U+FFFE",
     };
     for (int c = 0x01; c <= 0x1F; ++c) {
-        cases.push_back(std::string(1, static_cast<char>(c)));
-        cases.push_back("a" + std::string(1, static_cast<char>(c)) + "b");
+        std::string alone(1, static_cast<char>(c));
+        cases.push_back(alone);
+        cases.push_back(std::string("a").append(alone).append("b"));
     }
     return cases;
 }
@@ -258,11 +259,23 @@ TEST(Plist, BrokenInputNamesSourceLineAndWhatWasExpected) {
         const char* detail;
     };
     const Case cases[] = {
-        {"<plist>\n<dict>\n<key>a</key>\n<string>x\n</dict>\n</plist>",
-         "bad.plist:5:", "malformed XML (Start-end tags mismatch) near \"</dict>\""},
-        {"<plist>\n<dict>\n<key>a</key>\n<string>x</string>\n",
-         "bad.plist:4:", "an element is still open at the end of the input"},
-        {"<plist><dict>\n<key a='1>a</key></dict></plist>", "bad.plist:2:", "malformed XML"},
+        {"<plist>\n<dict>\n<key>a</key>\n<string>x\n</dict>\n</plist>", "bad.plist:5:",
+         "expected </string> closing the element opened on line 4, found \"</dict>\" (at \"a\")"},
+        {"<plist>\n<dict>\n<key>a</key>\n<string>x</string>\n", "bad.plist:2:", "<dict> is never closed"},
+        {"<plist><array>\n<string>x</string>\n</dict></plist>",
+         "bad.plist:3:", "expected </array> closing the element opened on line 1, found \"</dict>\""},
+        {"<plist><dict>\n<key a='1>a</key></dict></plist>",
+         "bad.plist:2:", "attribute value in <key> is not closed"},
+        {"<plist><string>one\ntwo &nbsp; three</string></plist>", "bad.plist:2:", "unknown entity &nbsp;"},
+        {"<plist><string>a &#0; b</string></plist>", "bad.plist:1:", "invalid character reference &#0;"},
+        {"<plist><string>a &#xD800; b</string></plist>",
+         "bad.plist:1:", "invalid character reference &#xD800;"},
+        {"<plist><string>fish & chips</string></plist>",
+         "bad.plist:1:", "malformed reference \"& chips\", expected"},
+        {"<plist>\n<!-- never ends <true/></plist>", "bad.plist:2:", "comment is not closed"},
+        {"<plist><string><![CDATA[open</string></plist>", "bad.plist:1:", "CDATA section is not closed"},
+        {"<plist><true/></plist>\n<plist/>",
+         "bad.plist:2:", "expected nothing after </plist>, found \"<plist/>\""},
         {"<plist>\n<dict>\n\t<key>a</key>\n\t<widget/>\n</dict>\n</plist>",
          "bad.plist:4:", "unknown element <widget>"},
         {"<plist>\n<dict>\n\t<key>name</key>\n</dict>\n</plist>",
@@ -288,7 +301,9 @@ TEST(Plist, BrokenInputNamesSourceLineAndWhatWasExpected) {
         {"<plist><true/>\n<false/></plist>",
          "bad.plist:2:", "expected one value in <plist>, found a second <false>"},
         {"", "bad.plist:1:", "expected a <plist> root element, found none"},
-        {"not xml at all", "bad.plist:1:", "expected a <plist> root element, found none"},
+        {"not xml at all", "bad.plist:1:", "expected a <plist> root element, found \"not xml at all\""},
+        {"<?xml version=\"1.0\"?>\n<!DOCTYPE plist [ <!ENTITY x \"y\"> ]>\n<dict/>",
+         "bad.plist:3:", "expected a <plist> root element, found <dict>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.xml);
@@ -297,6 +312,18 @@ TEST(Plist, BrokenInputNamesSourceLineAndWhatWasExpected) {
         EXPECT_TRUE(r.value.isNull());
         EXPECT_EQ(r.error.rfind(c.prefix, 0), 0u) << r.error;
         EXPECT_NE(r.error.find(c.detail), std::string::npos) << r.error;
+    }
+}
+
+TEST(Plist, NulBytesAreRefused) {
+    // A raw NUL in a key could never be written back; UTF-16 files are full of them.
+    using namespace std::string_literals;
+    const std::string inputs[] = {"<plist><dict><key>a\0b</key><true/></dict></plist>"s,
+                                  "<\0p\0l\0i\0s\0t\0>\0"s};
+    for (const std::string& xml : inputs) {
+        auto r = plist::parse(xml, "nul.plist");
+        EXPECT_FALSE(r.ok());
+        EXPECT_NE(r.error.find("nul.plist:1: unexpected NUL byte"), std::string::npos) << r.error;
     }
 }
 
