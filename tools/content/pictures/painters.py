@@ -2,6 +2,7 @@
 
 import re
 
+import figure
 import people
 import props
 import scenes
@@ -34,6 +35,41 @@ RULES = [
 ]
 COMPILED = [(re.compile(p + r"\Z"), fn, cost) for p, fn, cost in RULES]
 
+EFFECT_ICONS = {"heart", "sparkle", "exclaim", "note", "star", "anger"}
+EFFECT_OVERLAYS = {"confetti", "fireworks", "letter", "rain", "sakura", "snow", "starry_sky", "steam", "waves"}
+ITEMS = {"training_item_immediately_appearance", "training_item_fever", "training_item_2_bonus_5minute",
+         "training_item_2_bonus_15minute", "training_item_2_bonus_30minute", "training_item_2_bonus_60minute",
+         "training_item_100_money", "training_item_500_money"} | {f"present_item_{n}" for n in range(1, 7)}
+
+
+def _member(n):
+    return str(n) in figure.members()
+
+
+# Names a rule matches but whose data (a place, a member, an expression, a level) does not exist are
+# refused before drawing starts, so the error names the table that asked for them.
+CHECKS = {
+    r"bg/(\w+)\.png": lambda m: m.group(1) in scenes.scenes(),
+    r"training/bg_training(\d)\.png": lambda m: "training" + m.group(1) in scenes.scenes(),
+    r"still/chara(\d)_(good|bad)\.png": lambda m: f"{m.group(1)}_{m.group(2)}" in scenes.stills(),
+    r"chara/chara(\d)_body\.png": lambda m: _member(m.group(1)),
+    r"chara/chara(\d)_face_(\w+)\.png": lambda m: _member(m.group(1)) and m.group(2) in figure.EXPRESSIONS,
+    r"chara/chara(\d)_stand_(\d)\.png": lambda m: _member(m.group(1)) and 1 <= int(m.group(2)) <= 4,
+    r"chara/chara(\d)_serif\.png": lambda m: _member(m.group(1)),
+    r"talk/icon_chara(\d)\.png": lambda m: _member(m.group(1)),
+    r"room/chara(\d)\.png": lambda m: _member(m.group(1)),
+    r"houseAd/training_chara(\d)\.png": lambda m: _member(m.group(1)),
+    r"houseAd/house_ad_(\d+)\.png": lambda m: m.group(1) == "1",
+    r"training/training(\d)_lv(\d+)\.png": lambda m: 1 <= int(m.group(2)) <= people.JOB_LEVELS.get(int(m.group(1)), 0),
+    r"training/training(\d)_customer\.png": lambda m: int(m.group(1)) in people.CUSTOMERS,
+    r"training/training(\d)_serif\.png": lambda m: 1 <= int(m.group(1)) <= 4,
+    r"training/training(\d)_option\.png": lambda m: m.group(1) in ("2", "3"),
+    r"item/(\w+)\.png": lambda m: m.group(1) in ITEMS,
+    r"effect_(\w+)\.png": lambda m: m.group(1) in EFFECT_ICONS,
+    r"effect/(\w+)\.png": lambda m: m.group(1) in EFFECT_OVERLAYS,
+}
+CHECKS = {re.compile(p + r"\Z"): fn for p, fn in CHECKS.items()}
+
 
 def _rule(name):
     for rx, fn, cost in COMPILED:
@@ -60,6 +96,17 @@ def cost(name):
     return found[2] if found else 1
 
 
+def drawable(name):
+    if ui.knows(name):
+        return True
+    found = _rule(name)
+    if found is None:
+        return False
+    rx = found[0].re
+    check = next((fn for c, fn in CHECKS.items() if c.pattern == rx.pattern), None)
+    return check is None or bool(check(found[0]))
+
+
 def unknown(names):
-    """Names no rule can draw (checked before any drawing starts)."""
-    return sorted(n for n in names if not ui.knows(n) and _rule(n) is None)
+    """Names nothing can draw (checked before any drawing starts)."""
+    return sorted(n for n in names if not drawable(n))
