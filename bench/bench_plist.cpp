@@ -1,5 +1,5 @@
-// Parsing a story-sized property list: our reader (pugixml into Value) against libplist's
-// plist_from_xml on the same bytes. Content files of this shape are read at every scene start.
+// Parsing a story-sized property list: our reader (straight into Value) against libplist's
+// plist_from_xml on the same bytes. Story files of this shape are read whenever a story starts.
 #include <benchmark/benchmark.h>
 #include <plist/plist.h>
 
