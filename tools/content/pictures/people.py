@@ -65,7 +65,8 @@ def portrait(cid, d, ring=ui.WHITE, looks=None):
     disc = cv.mask().ellipse(d / 2, d / 2, d / 2 - 3)
     cv.fill(disc, Gradient([lighten(m.get("theme", "#F3E6EC"), 0.3), m.get("theme", "#F3E6EC")], box=(0, 0, 0, d)))
     f = Figure(cv, d / 2, d * 0.5, d * 0.3, m)
-    f.body(m["outfits"]["uniform"]) if m.get("outfits") else None
+    if m.get("outfits"):
+        f.body(m["outfits"]["uniform"])
     f.head("smile")
     pic = cv.result()
     out = Canvas(d, d, ss=3)
@@ -92,8 +93,8 @@ def uniform_clothes(cid):
 
 
 def casual_clothes(cid):
-    garments = member(cid)["outfits"]["casual"]
-    return {"top": garments[-1]["color"], "bottom": "#7C8BB0", "shoes": "#F2F2F2"}
+    garments = [g for g in member(cid)["outfits"]["casual"] if g["kind"] not in ("scarf", "tie", "bowtie")]
+    return {"top": garments[-1].get("color", "#FFFFFF"), "bottom": "#7C8BB0", "shoes": "#F2F2F2"}
 
 
 def room_chibi(cid):
