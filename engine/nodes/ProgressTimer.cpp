@@ -6,6 +6,15 @@
 
 namespace engine {
 
+namespace {
+
+// NaN would otherwise slip through a clamp and reach the renderer.
+float clamp01(float v) {
+    return v == v ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
+}
+
+}  // namespace
+
 ProgressTimer::ProgressTimer() {
     setAnchorPoint(Vec2(0.5f, 0.5f));
 }
@@ -30,16 +39,16 @@ void ProgressTimer::setType(Type type) {
 }
 
 void ProgressTimer::setPercentage(float percentage) {
-    // NaN would otherwise slip through the clamp and reach the renderer.
+    // Kept exactly as given inside the range: callers step the gauge by whole percents.
     percentage_ = percentage == percentage ? std::clamp(percentage, 0.0f, 100.0f) : 0.0f;
 }
 
 void ProgressTimer::setMidpoint(const Vec2& m) {
-    midpoint_ = Vec2(std::clamp(m.x, 0.0f, 1.0f), std::clamp(m.y, 0.0f, 1.0f));
+    midpoint_ = Vec2(clamp01(m.x), clamp01(m.y));
 }
 
 void ProgressTimer::setBarChangeRate(const Vec2& r) {
-    barChangeRate_ = Vec2(std::clamp(r.x, 0.0f, 1.0f), std::clamp(r.y, 0.0f, 1.0f));
+    barChangeRate_ = Vec2(clamp01(r.x), clamp01(r.y));
 }
 
 Rect ProgressTimer::getVisibleFraction() const {

@@ -34,6 +34,11 @@ BitmapFont* FontCache::getBitmapFont(const std::string& name) {
 }
 
 FontMetrics* FontCache::getSystemFont(const std::string& fontName, float pixelSize) {
+    if (!(pixelSize > 0)) {
+        log("FontCache: font size %g for \"%s\" is not above 0; its text stays empty", pixelSize,
+            fontName.c_str());
+        return nullptr;
+    }
     std::string file = FontMetrics::resolveFontFile(fontName);
     if (file.empty()) {
         if (reportedMissing_.insert(fontName).second)

@@ -57,6 +57,19 @@ TEST(ProgressTimerBar, ShowsThePartTheMidpointAndRateSay) {
     }
 }
 
+TEST(ProgressTimerBar, KeepsWholePercentsExactAndRefusesNonNumbers) {
+    auto t = ProgressTimer::create(nullptr);
+    // The header gauge counts up by adding 1 to what it reads back; drift would skip a step.
+    for (int i = 0; i <= 100; ++i) {
+        t->setPercentage(t->getPercentage() + (i ? 1.0f : 0.0f));
+        ASSERT_EQ(t->getPercentage(), float(i));
+    }
+    t->setPercentage(std::nanf(""));
+    EXPECT_EQ(t->getPercentage(), 0);
+    t->setMidpoint(Vec2(std::nanf(""), 2));
+    EXPECT_EQ(t->getMidpoint(), Vec2(0, 1));
+}
+
 class ProgressTimerTest : public texturetest::TexturesTest {
 protected:
     void SetUp() override {
