@@ -37,6 +37,14 @@ int DataManager::saturatingAdd(int a, int b) {
     return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
 }
 
+namespace {
+// a - b without overflow, even for b = INT_MIN.
+int saturatingSub(int a, int b) {
+    long long diff = static_cast<long long>(a) - b;
+    return static_cast<int>(std::clamp<long long>(diff, INT_MIN, INT_MAX));
+}
+}  // namespace
+
 // --- settings and flags ---------------------------------------------------------------------
 
 bool DataManager::isBgmEnable() { return store_.getBoolForKey("bgm_enable", true); }
@@ -98,7 +106,7 @@ void DataManager::setMoney(int money) {
     store_.flush();
 }
 void DataManager::addMoney(int delta) { setMoney(saturatingAdd(getMoney(), delta)); }
-void DataManager::minusMoney(int amount) { setMoney(std::max(saturatingAdd(getMoney(), -amount), 0)); }
+void DataManager::minusMoney(int amount) { setMoney(std::max(saturatingSub(getMoney(), amount), 0)); }
 
 int DataManager::getPoint() { return store_.getIntegerForKey(PointKey, 0); }
 void DataManager::setPoint(int point) {
@@ -106,7 +114,7 @@ void DataManager::setPoint(int point) {
     store_.flush();
 }
 void DataManager::addPoint(int delta) { setPoint(saturatingAdd(getPoint(), delta)); }
-void DataManager::minusPoint(int amount) { setPoint(std::max(saturatingAdd(getPoint(), -amount), 0)); }
+void DataManager::minusPoint(int amount) { setPoint(std::max(saturatingSub(getPoint(), amount), 0)); }
 
 // --- items ----------------------------------------------------------------------------------
 
@@ -119,7 +127,7 @@ void DataManager::setItemCount(const std::string& k, int count) {
 }
 void DataManager::addItemCount(const std::string& k, int delta) { setItemCount(k, saturatingAdd(getItemCount(k), delta)); }
 void DataManager::minusItemCount(const std::string& k, int amount) {
-    setItemCount(k, std::max(saturatingAdd(getItemCount(k), -amount), 0));
+    setItemCount(k, std::max(saturatingSub(getItemCount(k), amount), 0));
 }
 int DataManager::getItemBuyTime(const std::string& k) {
     return store_.getIntegerForKey(key("item_buy_time_%s", k.c_str()), 0);
