@@ -116,7 +116,8 @@ struct LayoutReader::Builder {
         std::string chained;
     };
     struct Built {
-        Node* node;
+        // Held until the reading ends: a target may detach a node it was given.
+        RefPtr<Node> node;
         NodeLoader* loader;
         std::string path;
         std::optional<Declared> member;
@@ -127,7 +128,7 @@ struct LayoutReader::Builder {
     std::vector<Timeline> timelines;
     std::vector<Built> preorder;
     std::vector<size_t> postorder;
-    std::vector<std::pair<Node*, KeyframeParser::Track>> tracks;
+    std::vector<std::pair<RefPtr<Node>, KeyframeParser::Track>> tracks;
     std::string error;
 
     std::optional<float> durationOf(const std::string& name) const {
@@ -219,7 +220,7 @@ struct LayoutReader::Builder {
         }
         loader->applyProperties(node.get(), props, reader);
 
-        Built built{node.get(), loader, props.getNodePath(), std::nullopt, std::nullopt};
+        Built built{node, loader, props.getNodePath(), std::nullopt, std::nullopt};
         if (const Value* m = props.find("member"))
             built.member = readTarget(*m, Declared{}, props, "member", false);
         if (const Value* s = props.find("selector")) {
@@ -238,7 +239,7 @@ struct LayoutReader::Builder {
         if (auto p = props.getPosition("position")) ownPosition = *p;
         auto durationOfFn = [this](const std::string& name) { return durationOf(name); };
         for (auto& track : KeyframeParser::parse(props, durationOfFn, ownPosition))
-            tracks.emplace_back(node.get(), std::move(track));
+            tracks.emplace_back(node, std::move(track));
         if (props.hasError()) {
             error = props.getError();
             return nullptr;
@@ -372,7 +373,7 @@ RefPtr<Node> LayoutReader::readNodeGraphFromData(std::string_view data, const st
         if (!target) {
             warn(b.path, "member \"" + m.name + "\" targets the owner, but the layout was read without one");
         } else if (auto* assigner = dynamic_cast<MemberAssigner*>(target)) {
-            binding.bound = assigner->onAssignMember(target, m.name.c_str(), b.node);
+            binding.bound = assigner->onAssignMember(target, m.name.c_str(), b.node.get());
         }
         if (target && !binding.bound) warn(b.path, "member \"" + m.name + "\" was not taken by its target");
         bindings_.push_back(std::move(binding));
@@ -393,12 +394,12 @@ RefPtr<Node> LayoutReader::readNodeGraphFromData(std::string_view data, const st
         auto* resolver = dynamic_cast<SelectorResolver*>(target);
         if (resolver && control) {
             if (ControlHandler handler = resolver->onResolveControlSelector(target, s.name.c_str())) {
-                b.loader->setControlHandler(b.node, target, std::move(handler), s.events);
+                b.loader->setControlHandler(b.node.get(), target, std::move(handler), s.events);
                 binding.bound = true;
             }
         } else if (resolver) {
             if (MenuHandler handler = resolver->onResolveMenuItemSelector(target, s.name.c_str())) {
-                b.loader->setMenuHandler(b.node, std::move(handler));
+                b.loader->setMenuHandler(b.node.get(), std::move(handler));
                 binding.bound = true;
             }
         }
@@ -419,8 +420,8 @@ RefPtr<Node> LayoutReader::readNodeGraphFromData(std::string_view data, const st
 
     for (size_t index : builder.postorder) {
         const Builder::Built& b = builder.preorder[index];
-        if (auto* listener = dynamic_cast<NodeLoaderListener*>(b.node))
-            listener->onNodeLoaded(b.node, b.loader);
+        if (auto* listener = dynamic_cast<NodeLoaderListener*>(b.node.get()))
+            listener->onNodeLoaded(b.node.get(), b.loader);
     }
     // Armed now, played from when the root enters the stage: the actions wait, paused, until then.
     if (!autoPlay.empty()) manager->runAnimationsForSequenceNamed(autoPlay);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/layout/LayoutOwner.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Scale9Sprite.h"
 #include "engine/scene/Scene.h"
@@ -216,4 +217,33 @@ TEST_F(ControlLoadersTest, EditBoxesAreMadeWithTheirSizeAndBackground) {
     ASSERT_NE(background, nullptr);
     EXPECT_EQ(background->getSpriteFrame(), SpriteFrameCache::getInstance().findSpriteFrame("nine.png"));
     EXPECT_EQ(background->getPreferredSize(), Size(400, 60));
+}
+
+namespace {
+// A view that throws away a member it is given, as a view may drop what one build does not use.
+class DiscardingView : public Layer, public MemberAssigner, public SelectorResolver {
+public:
+    bool onAssignMember(Ref*, const char*, Node* node) override {
+        node->removeFromParent();
+        return true;
+    }
+    ControlHandler onResolveControlSelector(Ref*, const char*) override {
+        return [this](Ref*, ControlEvent) { ++fired; };
+    }
+    int fired = 0;
+};
+}  // namespace
+
+TEST_F(ControlLoadersTest, AMemberItsTargetDetachesStaysSafeForTheRestOfTheReading) {
+    auto loader = LayerLoader::loader();
+    loader->setCreateFunction([] { return RefPtr<Node>(new DiscardingView()); });
+    library->registerNodeLoader("DiscardingView", loader.get());
+    RefPtr<Node> root = read(R"({"timelines": [{"name": "t", "duration": 1}], "autoPlay": "t",
+        "root": {"class": "DiscardingView", "children": [
+          {"class": "ControlButton", "member": "btnGone", "selector": "onGone",
+           "keyframes": {"t": {"opacity": [{"time": 0, "value": 0}, {"time": 1, "value": 255}]}}}]}})");
+    ASSERT_TRUE(root) << reader->getLastError();
+    EXPECT_EQ(root->getChildrenCount(), 0u);
+    runScene()->addChild(root.get());
+    frames(90);
 }
