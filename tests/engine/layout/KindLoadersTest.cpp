@@ -131,3 +131,16 @@ TEST_F(KindLoadersTest, KindPropertiesOfTheWrongTypeFailTheFile) {
         EXPECT_NE(reader->getLastError().find(c.expected), std::string::npos) << reader->getLastError();
     }
 }
+
+TEST_F(KindLoadersTest, TheDefaultLibraryKnowsEveryBuiltInKind) {
+    const char* const kinds[] = {"Node",          "Layer",        "LayerColor",    "Sprite", "Scale9Sprite",
+                                 "ProgressTimer", "Label",        "ControlButton", "Menu",   "MenuItemImage",
+                                 "ScrollView",    "UIScrollView", "EditBox"};
+    for (const char* kind : kinds) {
+        SCOPED_TRACE(kind);
+        RefPtr<Node> root = read(std::string(R"({"root": {"class": ")") + kind + R"("}})");
+        ASSERT_TRUE(root) << reader->getLastError();
+        EXPECT_STREQ(root->getTypeName(), kind);
+        EXPECT_STREQ(library->getNodeLoader(kind)->getKindName(), kind);
+    }
+}
