@@ -22,6 +22,7 @@ constexpr unsigned SweepInterval = 120;
 SDL_Color toSdl(Color4B c) {
     return SDL_Color{c.r, c.g, c.b, c.a};
 }
+
 }  // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, std::string& error) {
@@ -59,12 +60,11 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
     canTarget_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    if (surface_) compositor_ = std::make_unique<SoftwareCompositor>(surface_);
 }
 
 SdlRenderer::~SdlRenderer() {
-    for (auto& [path, t] : files_)
-        if (t) SDL_DestroyTexture(t);
-    for (auto& [key, g] : generated_) SDL_DestroyTexture(g.texture);
+    releaseAllTextures();
     if (frame_) SDL_DestroyTexture(frame_);
     SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
@@ -86,15 +86,13 @@ bool SdlRenderer::resizeOffscreen(int width, int height) {
         return false;
     }
     // SDL textures belong to their renderer: everything is uploaded again on demand.
-    for (auto& [path, t] : files_)
-        if (t) SDL_DestroyTexture(t);
-    files_.clear();
-    for (auto& [key, g] : generated_) SDL_DestroyTexture(g.texture);
-    generated_.clear();
+    releaseAllTextures();
     SDL_DestroyRenderer(renderer_);
     SDL_FreeSurface(surface_);
     renderer_ = r;
     surface_ = s;
+    compositor_->setTarget(surface_);
+    sdlPending_ = false;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     return true;
 }
@@ -121,6 +119,12 @@ void SdlRenderer::prepareFrameTexture() {
     if (frame_) SDL_SetRenderTarget(renderer_, frame_);
 }
 
+void SdlRenderer::flushSdl() {
+    if (!sdlPending_) return;
+    SDL_RenderFlush(renderer_);
+    sdlPending_ = false;
+}
+
 void SdlRenderer::toPixel(float x, float y, float& px, float& py) const {
     px = originX_ + x * scale_;
     py = originY_ + (winHeight_ - y) * scale_;
@@ -137,10 +141,16 @@ void SdlRenderer::beginFrame() {
         static_cast<int>(std::lround(vp.origin.x)), static_cast<int>(std::lround(vp.origin.y)),
         static_cast<int>(std::lround(vp.size.width)), static_cast<int>(std::lround(vp.size.height))};
     clips_.clear();
-    if (!surface_) prepareFrameTexture();
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    if (compositor_) {
+        flushSdl();
+        compositor_->setClip(0, 0, surface_->w, surface_->h);
+        compositor_->clear(Color4B(0, 0, 0, 255));
+    } else {
+        prepareFrameTexture();
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     applyClip();
     inFrame_ = true;
 }
@@ -151,7 +161,10 @@ void SdlRenderer::applyClip() {
     // SDL reads a clip of size 0 as "no clipping"; an empty clip must hide everything instead.
     clipEmpty_ = rect.w <= 0 || rect.h <= 0;
     if (clipEmpty_) rect = SDL_Rect{-10, -10, 1, 1};
+    // Draws SDL still holds were made under the previous clip.
+    flushSdl();
     SDL_RenderSetClipRect(renderer_, &rect);
+    if (compositor_) compositor_->setClip(r.x, r.y, clipEmpty_ ? 0 : r.w, clipEmpty_ ? 0 : r.h);
 }
 
 void SdlRenderer::pushClip(const Rect& designRect) {
@@ -176,97 +189,76 @@ void SdlRenderer::popClip() {
     applyClip();
 }
 
-SDL_Texture* SdlRenderer::uploadGenerated(const Texture& texture) {
-    const std::vector<uint8_t>* pixels = texture.getPixels();
-    int w = texture.getPixelsWide(), h = texture.getPixelsHigh();
-    if (!pixels || w <= 0 || h <= 0 || pixels->size() < static_cast<size_t>(w) * h * 4) return nullptr;
-    auto it = generated_.find(&texture);
-    if (it != generated_.end()) {
-        Generated& g = it->second;
-        bool same = g.alive == texture.aliveFlag() && g.width == w && g.height == h;
-        if (same && g.version == texture.getVersion()) return g.texture;
-        if (same) {
-            SDL_UpdateTexture(g.texture, nullptr, pixels->data(), w * 4);
-            g.version = texture.getVersion();
-            return g.texture;
-        }
-        // Another size, or another texture now living at the same address.
-        SDL_DestroyTexture(g.texture);
-        generated_.erase(it);
-    }
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
-    if (!t) {
-        log("SdlRenderer: cannot create a %dx%d texture: %s", w, h, SDL_GetError());
-        return nullptr;
-    }
-    SDL_UpdateTexture(t, nullptr, pixels->data(), w * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    generated_[&texture] = Generated{t, texture.getVersion(), w, h, texture.aliveFlag()};
-    return t;
-}
-
-SDL_Texture* SdlRenderer::textureFor(const Texture& texture) {
-    if (texture.isGenerated()) return uploadGenerated(texture);
-    const std::string& path = texture.getPath();
-    auto it = files_.find(path);
-    if (it != files_.end()) return it->second;
-    SDL_Texture* t = IMG_LoadTexture(renderer_, path.c_str());
-    if (t) {
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    } else {
-        // Kept as null so a broken picture is reported once, not every frame.
-        log("SdlRenderer: cannot load %s: %s", path.c_str(), IMG_GetError());
-    }
-    files_[path] = t;
-    return t;
-}
-
-void SdlRenderer::forgetTexture(const Texture& texture) {
-    if (texture.isGenerated()) {
-        auto it = generated_.find(&texture);
-        if (it == generated_.end()) return;
-        SDL_DestroyTexture(it->second.texture);
-        generated_.erase(it);
-        return;
-    }
-    auto it = files_.find(texture.getPath());
-    if (it == files_.end()) return;
-    if (it->second) SDL_DestroyTexture(it->second);
-    files_.erase(it);
-}
-
-void SdlRenderer::sweepGenerated() {
-    for (auto it = generated_.begin(); it != generated_.end();) {
-        if (!*it->second.alive) {
-            SDL_DestroyTexture(it->second.texture);
-            it = generated_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+bool SdlRenderer::isAxisAligned(const AffineTransform& t) {
+    return t.b == 0 && t.c == 0 && t.a != 0 && t.d != 0;
 }
 
 void SdlRenderer::drawTexture(const Texture& texture, const Rect& source, const Rect& destination,
                               const AffineTransform& transform, Color4B tint, bool flipX, bool flipY) {
     if (clipEmpty_ || tint.a == 0 || destination.size.width == 0 || destination.size.height == 0) return;
-    SDL_Texture* t = textureFor(texture);
-    if (!t) return;
+    const Uploaded* up = textureFor(texture);
+    if (!up) return;
     float tw = static_cast<float>(texture.getPixelsWide()), th = static_cast<float>(texture.getPixelsHigh());
     if (tw <= 0 || th <= 0) return;
+
+    if (isAxisAligned(transform)) {
+        // The quad's top-left and bottom-right corners in pixels (pixel rows run downwards).
+        float x0, y0, x1, y1;
+        Vec2 p0 = transform.apply(Vec2(destination.minX(), destination.maxY()));
+        Vec2 p1 = transform.apply(Vec2(destination.maxX(), destination.minY()));
+        toPixel(p0.x, p0.y, x0, y0);
+        toPixel(p1.x, p1.y, x1, y1);
+        // A negative scale mirrors the quad, like a flip.
+        if (x1 < x0) {
+            std::swap(x0, x1);
+            flipX = !flipX;
+        }
+        if (y1 < y0) {
+            std::swap(y0, y1);
+            flipY = !flipY;
+        }
+        SDL_Rect src{static_cast<int>(std::lround(source.minX())),
+                     static_cast<int>(std::lround(source.minY())),
+                     static_cast<int>(std::lround(source.size.width)),
+                     static_cast<int>(std::lround(source.size.height))};
+        if (compositor_ && up->image) {
+            flushSdl();
+            compositor_->blit(*up->image, src.x, src.y, src.w, src.h, x0, y0, x1, y1, tint, flipX, flipY);
+            return;
+        }
+        // Unrotated quads go through RenderCopy, which draws with the renderer's blitters
+        // instead of rasterising two triangles.
+        SDL_Texture* t = up->texture;
+        SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(t, tint.a);
+        // An opaque picture drawn without fading needs no blending: a plain copy is faster.
+        SDL_SetTextureBlendMode(t, tint.a == 255 && up->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+        int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+        if (flip == 0)
+            SDL_RenderCopyF(renderer_, t, &src, &dst);
+        else
+            SDL_RenderCopyExF(renderer_, t, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        sdlPending_ = true;
+        return;
+    }
+
     // Texture rows run top-down while design y runs upwards: the source's top edge is its minY.
     float u0 = source.minX() / tw, u1 = source.maxX() / tw;
     float vTop = source.minY() / th, vBottom = source.maxY() / th;
     if (flipX) std::swap(u0, u1);
     if (flipY) std::swap(vTop, vBottom);
-
     const Vec2 corners[4] = {{destination.minX(), destination.minY()},
                              {destination.maxX(), destination.minY()},
                              {destination.minX(), destination.maxY()},
                              {destination.maxX(), destination.maxY()}};
     const SDL_FPoint uv[4] = {{u0, vBottom}, {u1, vBottom}, {u0, vTop}, {u1, vTop}};
     SDL_Vertex v[4];
+    // The colour is modulated per vertex here; the texture's own modulation stays neutral.
+    SDL_Texture* t = up->texture;
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_Color c = toSdl(tint);
     for (int i = 0; i < 4; ++i) {
         Vec2 p = transform.apply(corners[i]);
@@ -275,10 +267,31 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& source, const 
         v[i].tex_coord = uv[i];
     }
     SDL_RenderGeometry(renderer_, t, v, 4, QuadIndices, 6);
+    sdlPending_ = true;
 }
 
 void SdlRenderer::drawRect(const Rect& destination, const AffineTransform& transform, Color4B color) {
     if (clipEmpty_ || color.a == 0 || destination.size.width == 0 || destination.size.height == 0) return;
+    if (isAxisAligned(transform)) {
+        float x0, y0, x1, y1;
+        Vec2 p0 = transform.apply(Vec2(destination.minX(), destination.minY()));
+        Vec2 p1 = transform.apply(Vec2(destination.maxX(), destination.maxY()));
+        toPixel(p0.x, p0.y, x0, y0);
+        toPixel(p1.x, p1.y, x1, y1);
+        if (x1 < x0) std::swap(x0, x1);
+        if (y1 < y0) std::swap(y0, y1);
+        if (compositor_) {
+            flushSdl();
+            compositor_->fillRect(x0, y0, x1, y1, color);
+            return;
+        }
+        SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
+        SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(renderer_, &r);
+        sdlPending_ = true;
+        return;
+    }
     const Vec2 corners[4] = {{destination.minX(), destination.minY()},
                              {destination.maxX(), destination.minY()},
                              {destination.minX(), destination.maxY()},
@@ -292,6 +305,7 @@ void SdlRenderer::drawRect(const Rect& destination, const AffineTransform& trans
         v[i].tex_coord = SDL_FPoint{0, 0};
     }
     SDL_RenderGeometry(renderer_, nullptr, v, 4, QuadIndices, 6);
+    sdlPending_ = true;
 }
 
 void SdlRenderer::endFrame() {
@@ -301,6 +315,7 @@ void SdlRenderer::endFrame() {
         log("SdlRenderer: %zu clip(s) still pushed at the end of the frame", clips_.size());
         clips_.clear();
     }
+    flushSdl();
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (++frames_ % SweepInterval == 0) sweepGenerated();
     if (frame_) {

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/backends/sdl/SoftwareCompositor.h"
 #include "engine/render/Renderer.h"
 
 struct SDL_Renderer;
@@ -23,6 +24,9 @@ namespace engine {
 // textures are uploaded from their pixels and uploaded again when their version changes. Both
 // are kept until forgetTexture() (wired to the texture cache's removal listener) or, for a
 // generated texture that has been destroyed, until the next sweep.
+//
+// Off-screen, unrotated quads are composited straight into the surface (SoftwareCompositor);
+// rotated ones, and everything on a window, go through SDL_Renderer.
 class SdlRenderer : public Renderer {
 public:
     // Draws into the window; the renderer is accelerated when the system offers it.
@@ -58,8 +62,21 @@ public:
 
 private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
-    SDL_Texture* textureFor(const Texture& texture);
-    SDL_Texture* uploadGenerated(const Texture& texture);
+    // What the SDL side keeps of a texture.
+    struct Uploaded {
+        SDL_Texture* texture = nullptr;   // null: the picture could not be loaded
+        bool opaque = false;              // every pixel has full alpha
+        std::shared_ptr<CpuImage> image;  // off-screen only: the compositor's copy
+    };
+    // A texture made from RGBA8 rows (and the compositor's copy when off-screen).
+    Uploaded makeUploaded(const uint8_t* rgba, int w, int h, int pitch);
+    void releaseUploaded(Uploaded& u);
+    void releaseAllTextures();
+    // Before the compositor writes pixels, SDL must have drawn what it was given earlier.
+    void flushSdl();
+    const Uploaded* textureFor(const Texture& texture);
+    const Uploaded* uploadGenerated(const Texture& texture);
+    static bool isAxisAligned(const AffineTransform& t);
     void sweepGenerated();
     void applyClip();
     // Design point to output pixel.
@@ -68,15 +85,15 @@ private:
     void prepareFrameTexture();
 
     struct Generated {
-        SDL_Texture* texture = nullptr;
+        Uploaded uploaded;
         unsigned version = 0;
         int width = 0, height = 0;
         std::shared_ptr<bool> alive;  // the engine texture's alive flag: false once it is destroyed
     };
 
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Surface* surface_ = nullptr;                       // set for off-screen rendering
-    std::unordered_map<std::string, SDL_Texture*> files_;  // null: the file could not be loaded
+    SDL_Surface* surface_ = nullptr;  // set for off-screen rendering
+    std::unordered_map<std::string, Uploaded> files_;
     std::unordered_map<const Texture*, Generated> generated_;
     struct PixelRect {
         int x = 0, y = 0, w = 0, h = 0;
@@ -90,6 +107,8 @@ private:
     SDL_Texture* frame_ = nullptr;  // window only: the frame being drawn, then presented
     int frameWidth_ = 0, frameHeight_ = 0;
     bool canTarget_ = false;
+    std::unique_ptr<SoftwareCompositor> compositor_;  // off-screen only
+    bool sdlPending_ = false;                         // SDL holds draws not yet flushed
 };
 
 }  // namespace engine
