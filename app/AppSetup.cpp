@@ -1,0 +1,99 @@
+#include "app/AppSetup.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/platform/FileUtils.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string defaultDataFolder(std::string& error) {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg == '/') return std::string(xdg) + "/clubroom";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return std::string(home) + "/.local/share/clubroom";
+    error = "no folder for the save: neither XDG_DATA_HOME nor HOME is set; use --data-dir DIR";
+    return {};
+}
+
+fs::path executableFolder() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path() : exe.parent_path();
+}
+
+bool isContentFolder(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_directory(p / "gameInfos", ec);
+}
+}  // namespace
+
+bool resolveFolders(const AppOptions& options, Folders& folders, std::string& error) {
+    std::string data = options.dataDir.empty() ? defaultDataFolder(error) : options.dataDir;
+    if (data.empty()) return false;
+    std::error_code ec;
+    fs::create_directories(data, ec);
+    if (!fs::is_directory(data, ec)) {
+        error = "cannot create the save folder " + data;
+        return false;
+    }
+    folders.data = fs::absolute(data, ec).lexically_normal().string();
+    while (folders.data.size() > 1 && folders.data.back() == '/') folders.data.pop_back();
+
+    folders.resources.clear();
+    if (!options.resourcesDir.empty()) {
+        if (!fs::is_directory(options.resourcesDir, ec)) {
+            error = "--resources " + options.resourcesDir + " is not a folder";
+            return false;
+        }
+        folders.resources.push_back(fs::absolute(options.resourcesDir, ec).lexically_normal().string());
+        return true;
+    }
+    std::vector<fs::path> candidates;
+    fs::path exeDir = executableFolder();
+    if (!exeDir.empty()) {
+        candidates.push_back(exeDir / "Resources");
+        candidates.push_back(exeDir / ".." / "Resources");
+        candidates.push_back(exeDir / ".." / "share" / "clubroom" / "Resources");
+    }
+#ifdef CLUBROOM_SOURCE_RESOURCES
+    candidates.emplace_back(CLUBROOM_SOURCE_RESOURCES);
+#endif
+    for (const fs::path& c : candidates) {
+        if (!isContentFolder(c)) continue;
+        std::string p = fs::weakly_canonical(c, ec).string();
+        bool seen = false;
+        for (const auto& r : folders.resources) seen = seen || r == p;
+        if (!seen) folders.resources.push_back(p);
+    }
+    if (folders.resources.empty()) {
+        error = "cannot find the game's content (a Resources folder with gameInfos/); use --resources DIR";
+        return false;
+    }
+    return true;
+}
+
+bool prepareEngine(const Folders& folders, std::string& error) {
+    auto& files = engine::FileUtils::getInstance();
+    files.setSearchPaths(folders.resources);
+    files.setWritablePath(folders.data);
+    std::string store = folders.data + "/UserDefault.sqlite";
+    if (!engine::KeyValueStore::getInstance().open(store)) {
+        error = "cannot open the save " + store + " (is another clubroom using it?)";
+        return false;
+    }
+    return true;
+}
+
+void shutDownEngine() {
+    engine::KeyValueStore::getInstance().close();
+}
+
+}  // namespace app

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+
+namespace app {
+
+// Where the game keeps its save and finds its content.
+struct Folders {
+    std::string data;                    // created if needed; ends without '/'
+    std::vector<std::string> resources;  // content folders, searched in order
+};
+
+// The save folder: --data-dir, else $XDG_DATA_HOME/clubroom, else ~/.local/share/clubroom.
+// Content: --resources, else the Resources/ folders found beside the program (built or
+// installed) and then in the source tree. False with a sentence in `error`.
+bool resolveFolders(const AppOptions& options, Folders& folders, std::string& error);
+
+// The engine's part of start-up, in the order the game relies on: the content search path, the
+// writable folder, then the key/value store at DATA/UserDefault.sqlite. False with `error`
+// when the store cannot be opened (e.g. another clubroom holds it).
+bool prepareEngine(const Folders& folders, std::string& error);
+
+// Undoes prepareEngine at exit: the store is closed.
+void shutDownEngine();
+
+}  // namespace app

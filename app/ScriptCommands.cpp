@@ -1,0 +1,197 @@
+// The script driver's commands that look at the game, the store, the host and the sound.
+#include <charconv>
+#include <ostream>
+
+#include "app/NodeQuery.h"
+#include "app/ScriptDriver.h"
+#include "engine/backends/headless/HeadlessTextInput.h"
+#include "engine/backends/headless/RecordingAudio.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/EditBox.h"
+#include "hosts/desktop/DesktopHostBridge.h"
+#include "hosts/desktop/RecordingHostBridge.h"
+
+namespace app {
+
+namespace {
+engine::Node* runningScene() {
+    return engine::Director::getInstance().getRunningScene();
+}
+
+void printTree(std::ostream& out, const engine::Node* node, int depth) {
+    out << std::string(static_cast<size_t>(depth) * 2, ' ') << describeNode(node) << '\n';
+    for (const auto& child : node->getChildren()) printTree(out, child.get(), depth + 1);
+}
+}  // namespace
+
+int ScriptDriver::cmdType(const Command& c) {
+    if (c.words.size() < 3) return error(c, "usage: type PATH TEXT");
+    if (!services_.textInput) return error(c, "this run has no text input to type with");
+    if (pressed_) return error(c, "a finger is still pressed; release it first");
+    std::string why;
+    engine::Node* node = findNodeByPath(runningScene(), c.words[1], why);
+    if (!why.empty()) return error(c, why);
+    if (!node) return fail(c, "no node matches " + c.words[1]);
+    auto* box = dynamic_cast<engine::EditBox*>(node);
+    if (!box) return fail(c, std::string("it is a ") + node->getTypeName() + ", not an edit box");
+    // A finger on the box starts editing, as on the phone; whatever covers it gets the touch.
+    engine::Vec2 at = worldCentre(box);
+    touchDown(at);
+    touchUp(at);
+    if (services_.textInput->activeClient() != static_cast<engine::TextInputClient*>(box))
+        return fail(c, "the edit box did not start editing (covered, hidden or disabled?)");
+    services_.textInput->type(unescapeText(c.restAfter(2)));
+    return Passed;
+}
+
+int ScriptDriver::cmdPrint(const Command& c) {
+    int r = Passed;
+    if (!needWords(c, 1, 1, "print PATH", r)) return r;
+    std::string why;
+    engine::Node* node = findNodeByPath(runningScene(), c.words[1], why);
+    if (!why.empty()) return error(c, why);
+    if (!node) return fail(c, "no node matches " + c.words[1]);
+    out_ << describeNode(node) << std::endl;
+    return Passed;
+}
+
+int ScriptDriver::cmdTree(const Command& c) {
+    int r = Passed;
+    if (!needWords(c, 0, 1, "tree [PATH]", r)) return r;
+    engine::Node* node = runningScene();
+    if (!node) return fail(c, "no scene is running");
+    if (c.words.size() == 2) {
+        std::string why;
+        node = findNodeByPath(node, c.words[1], why);
+        if (!why.empty()) return error(c, why);
+        if (!node) return fail(c, "no node matches " + c.words[1]);
+    }
+    printTree(out_, node, 0);
+    out_.flush();
+    return Passed;
+}
+
+int ScriptDriver::cmdExpect(const Command& c) {
+    if (c.words.size() < 3)
+        return error(
+            c, "usage: expect PATH visible|hidden|enabled|disabled|exists|missing, or expect PATH text TEXT");
+    const std::string& what = c.words[2];
+    bool takesText = what == "text";
+    if (!takesText && c.words.size() != 3) return error(c, "expect " + what + " takes nothing after it");
+    static const char* const kinds[] = {"visible", "hidden",  "enabled", "disabled",
+                                        "exists",  "missing", "text"};
+    bool known = false;
+    for (const char* k : kinds) known = known || what == k;
+    if (!known) return error(c, "expect knows visible, hidden, enabled, disabled, exists, missing and text");
+
+    std::string why;
+    engine::Node* node = findNodeByPath(runningScene(), c.words[1], why);
+    if (!why.empty()) return error(c, why);
+    if (what == "missing") return node ? fail(c, "found " + describeNode(node)) : Passed;
+    if (!node) return fail(c, "no node matches " + c.words[1]);
+    if (what == "exists") return Passed;
+    if (what == "visible" || what == "hidden") {
+        bool shown = isShownOnScreen(node);
+        if (shown == (what == "visible")) return Passed;
+        if (shown) return fail(c, "it is visible");
+        return fail(c, node->isVisible() ? "it is hidden by an ancestor (or off stage)" : "it is hidden");
+    }
+    if (what == "enabled" || what == "disabled") {
+        auto enabled = enabledState(node);
+        if (!enabled) return fail(c, std::string("a ") + node->getTypeName() + " has no enabled state");
+        if (*enabled == (what == "enabled")) return Passed;
+        return fail(c, *enabled ? "it is enabled" : "it is disabled");
+    }
+    auto text = nodeText(node);
+    if (!text) return fail(c, std::string("a ") + node->getTypeName() + " shows no text");
+    std::string wanted = unescapeText(c.restAfter(3));
+    if (*text == wanted) return Passed;
+    return fail(c, "the text is \"" + escapeText(*text) + "\"");
+}
+
+int ScriptDriver::cmdScreenshot(const Command& c) {
+    if (c.words.size() < 2) return error(c, "usage: screenshot FILE");
+    if (!services_.renderer) return error(c, "no renderer in this run: screenshots cannot be taken");
+    std::string file = c.restAfter(1);
+    // The frame as things stand now, even if no frame has run since the last change.
+    engine::Director::getInstance().drawScene();
+    if (!services_.renderer->saveFrameToPng(file)) return error(c, "cannot write " + file);
+    return Passed;
+}
+
+int ScriptDriver::cmdGet(const Command& c) {
+    int r = Passed;
+    if (!needWords(c, 1, 1, "get KEY", r)) return r;
+    auto& store = engine::KeyValueStore::getInstance();
+    out_ << c.words[1] << "=" << escapeText(store.getStringForKey(c.words[1]), false) << std::endl;
+    return Passed;
+}
+
+int ScriptDriver::cmdSet(const Command& c) {
+    if (c.words.size() < 4 && !(c.words.size() == 3 && c.words[2] == "string"))
+        return error(c, "usage: set KEY int|bool|string VALUE");
+    auto& store = engine::KeyValueStore::getInstance();
+    const std::string& key = c.words[1];
+    const std::string& type = c.words[2];
+    if (type == "string") {
+        store.setStringForKey(key, unescapeText(c.restAfter(3)));
+        return Passed;
+    }
+    if (c.words.size() != 4) return error(c, "set " + type + " takes one value");
+    const std::string& v = c.words[3];
+    if (type == "int") {
+        int n = 0;
+        auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+        if (ec != std::errc() || end != v.data() + v.size())
+            return error(c, "\"" + v + "\" is not a 32-bit integer");
+        store.setIntegerForKey(key, n);
+        return Passed;
+    }
+    if (type == "bool") {
+        if (v != "true" && v != "false" && v != "1" && v != "0")
+            return error(c, "a bool is true, false, 1 or 0");
+        store.setBoolForKey(key, v == "true" || v == "1");
+        return Passed;
+    }
+    return error(c, "the type is int, bool or string, not \"" + type + "\"");
+}
+
+int ScriptDriver::cmdHostCalls(const Command& c) {
+    int r = Passed;
+    if (!needWords(c, 0, 0, "host-calls", r)) return r;
+    if (!services_.host) return error(c, "this run does not record host calls");
+    for (const desktop::HostCall& call : services_.host->takeCalls()) out_ << call.describe() << '\n';
+    out_.flush();
+    return Passed;
+}
+
+int ScriptDriver::cmdVideoFinish(const Command& c) {
+    int r = Passed;
+    if (!needWords(c, 0, 0, "video-finish", r)) return r;
+    if (!services_.desktopHost) return error(c, "this run has no desktop host");
+    services_.desktopHost->finishVideo();
+    return Passed;
+}
+
+int ScriptDriver::cmdShareFinish(const Command& c) {
+    int r = Passed;
+    if (!needWords(c, 0, 0, "share-finish", r)) return r;
+    if (!services_.desktopHost) return error(c, "this run has no desktop host");
+    services_.desktopHost->finishShare();
+    return Passed;
+}
+
+int ScriptDriver::cmdSounds(const Command& c) {
+    int r = Passed;
+    if (!needWords(c, 0, 0, "sounds", r)) return r;
+    if (!services_.audio) return error(c, "this run does not record sound");
+    for (const engine::AudioCall& call : services_.audio->calls()) out_ << call.describe() << '\n';
+    services_.audio->clear();
+    out_.flush();
+    return Passed;
+}
+
+}  // namespace app

@@ -1,0 +1,281 @@
+#include "app/ScriptDriver.h"
+
+#include <charconv>
+#include <cmath>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+#include "app/NodeQuery.h"
+#include "app/SceneOpeners.h"
+#include "app/VirtualClock.h"
+#include "engine/platform/Clock.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+namespace app {
+
+namespace {
+// The driver's finger; the window's mouse is touch 0.
+constexpr int DriverTouchId = 1;
+
+bool parseFloat(const std::string& s, double& v) {
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return ec == std::errc() && end == s.data() + s.size() && std::isfinite(v);
+}
+}  // namespace
+
+std::string ScriptDriver::Command::restAfter(size_t n) const {
+    size_t pos = 0;
+    for (size_t w = 0; w < n; ++w) {
+        pos = raw.find_first_not_of(" \t", pos);
+        if (pos == std::string::npos) return {};
+        pos = raw.find_first_of(" \t", pos);
+        if (pos == std::string::npos) return {};
+    }
+    return raw.substr(pos + 1);
+}
+
+ScriptDriver::ScriptDriver(DriverServices services, std::ostream& out)
+    : services_(std::move(services)), out_(out) {
+    handlers_ = {
+        {"wait", &ScriptDriver::cmdWait},
+        {"frames", &ScriptDriver::cmdFrames},
+        {"scene", &ScriptDriver::cmdScene},
+        {"expect-scene", &ScriptDriver::cmdExpectScene},
+        {"open", &ScriptDriver::cmdOpen},
+        {"now", &ScriptDriver::cmdNow},
+        {"background", &ScriptDriver::cmdBackground},
+        {"foreground", &ScriptDriver::cmdForeground},
+        {"tap", &ScriptDriver::cmdTap},
+        {"tap-if", &ScriptDriver::cmdTapIf},
+        {"tap-at", &ScriptDriver::cmdTapAt},
+        {"press", &ScriptDriver::cmdPress},
+        {"release", &ScriptDriver::cmdRelease},
+        {"type", &ScriptDriver::cmdType},
+        {"print", &ScriptDriver::cmdPrint},
+        {"tree", &ScriptDriver::cmdTree},
+        {"expect", &ScriptDriver::cmdExpect},
+        {"screenshot", &ScriptDriver::cmdScreenshot},
+        {"get", &ScriptDriver::cmdGet},
+        {"set", &ScriptDriver::cmdSet},
+        {"host-calls", &ScriptDriver::cmdHostCalls},
+        {"video-finish", &ScriptDriver::cmdVideoFinish},
+        {"share-finish", &ScriptDriver::cmdShareFinish},
+        {"sounds", &ScriptDriver::cmdSounds},
+    };
+}
+
+int ScriptDriver::run(std::istream& script) {
+    std::string line;
+    int number = 0;
+    while (std::getline(script, line)) {
+        ++number;
+        int result = runLine(line, number);
+        if (result != Passed) return result;
+    }
+    return Passed;
+}
+
+int ScriptDriver::runLine(const std::string& raw, int number) {
+    std::string line = raw;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    Command c{number, {}, line};
+    std::istringstream words(line);
+    for (std::string w; words >> w;) c.words.push_back(w);
+    if (c.words.empty() || c.words[0][0] == '#') return Passed;
+    auto it = handlers_.find(c.words[0]);
+    if (it == handlers_.end()) return error(c, "unknown command \"" + c.words[0] + "\"");
+    int result = (this->*(it->second))(c);
+    out_.flush();
+    return result;
+}
+
+int ScriptDriver::fail(const Command& c, const std::string& what) {
+    out_ << "FAIL line " << c.number << ": " << c.raw.substr(c.raw.find_first_not_of(" \t")) << ": " << what
+         << std::endl;
+    return Failed;
+}
+
+int ScriptDriver::error(const Command& c, const std::string& what) {
+    out_ << "ERROR line " << c.number << ": " << what << std::endl;
+    return Error;
+}
+
+bool ScriptDriver::needWords(const Command& c, size_t min, size_t max, const char* usage, int& result) {
+    size_t args = c.words.size() - 1;
+    if (args >= min && args <= max) return true;
+    result = error(c, std::string("usage: ") + usage);
+    return false;
+}
+
+void ScriptDriver::advanceFrames(long n) {
+    auto& director = engine::Director::getInstance();
+    for (long i = 0; i < n; ++i) {
+        if (services_.clock) services_.clock->advance(FrameTime);
+        director.mainLoop(FrameTime);
+    }
+}
+
+// --- time and scenes ---------------------------------------------------------------------------
+
+int ScriptDriver::cmdWait(const Command& c) {
+    int r = Passed;
+    if (!needWords(c, 1, 1, "wait SECONDS", r)) return r;
+    double s = 0;
+    if (!parseFloat(c.words[1], s) || s < 0 || s > 1e7) return error(c, "wait takes seconds, e.g. wait 2.5");
+    advanceFrames(std::lround(s / FrameTime));
+    return Passed;
+}
+
+int ScriptDriver::cmdFrames(const Command& c) {
+    int r = Passed;
+    if (!needWords(c, 1, 1, "frames N", r)) return r;
+    long n = 0;
+    auto [end, ec] = std::from_chars(c.words[1].data(), c.words[1].data() + c.words[1].size(), n);
+    if (ec != std::errc() || end != c.words[1].data() + c.words[1].size() || n < 0 || n > 600000000)
+        return error(c, "frames takes a whole number of frames, e.g. frames 10");
+    advanceFrames(n);
+    return Passed;
+}
+
+int ScriptDriver::cmdScene(const Command& c) {
+    int r = Passed;
+    if (!needWords(c, 0, 0, "scene", r)) return r;
+    out_ << "scene " << sceneName(engine::Director::getInstance().getRunningScene()) << std::endl;
+    return Passed;
+}
+
+int ScriptDriver::cmdExpectScene(const Command& c) {
+    int r = Passed;
+    if (!needWords(c, 1, 1, "expect-scene NAME", r)) return r;
+    std::string name = sceneName(engine::Director::getInstance().getRunningScene());
+    return name == c.words[1] ? Passed : fail(c, "the scene is " + name);
+}
+
+int ScriptDriver::cmdOpen(const Command& c) {
+    int r = Passed;
+    if (!needWords(c, 1, 64, "open NAME ARGS...", r)) return r;
+    std::string why;
+    std::vector<std::string> args(c.words.begin() + 2, c.words.end());
+    engine::RefPtr<engine::Scene> scene = openScene(c.words[1], args, why);
+    if (!scene) return error(c, why);
+    auto& director = engine::Director::getInstance();
+    if (director.getRunningScene())
+        director.replaceScene(scene);
+    else
+        director.runWithScene(scene);
+    // One frame, so the new scene is on stage for the next command.
+    advanceFrames(1);
+    return Passed;
+}
+
+int ScriptDriver::cmdNow(const Command& c) {
+    int r = Passed;
+    if (!needWords(c, 1, 1, "now UNIX", r)) return r;
+    if (!services_.clock) return error(c, "this run has no virtual clock");
+    int64_t t = 0;
+    auto [end, ec] = std::from_chars(c.words[1].data(), c.words[1].data() + c.words[1].size(), t);
+    if (ec != std::errc() || end != c.words[1].data() + c.words[1].size() || t < INT32_MIN || t > INT32_MAX)
+        return error(c, "now takes a Unix time in seconds that fits 32 bits");
+    services_.clock->set(t);
+    return Passed;
+}
+
+int ScriptDriver::cmdBackground(const Command& c) {
+    int r = Passed;
+    if (!needWords(c, 0, 0, "background", r)) return r;
+    if (!services_.enteredBackground) return error(c, "no application lifecycle in this run");
+    services_.enteredBackground();
+    return Passed;
+}
+
+int ScriptDriver::cmdForeground(const Command& c) {
+    int r = Passed;
+    if (!needWords(c, 0, 0, "foreground", r)) return r;
+    if (!services_.willEnterForeground) return error(c, "no application lifecycle in this run");
+    services_.willEnterForeground();
+    return Passed;
+}
+
+// --- fingers -----------------------------------------------------------------------------------
+
+void ScriptDriver::touchDown(engine::Vec2 at) {
+    pressed_ = true;
+    pressedAt_ = at;
+    engine::Director::getInstance().getEventDispatcher().touchBegan(DriverTouchId, at);
+}
+
+void ScriptDriver::touchUp(engine::Vec2 at) {
+    pressed_ = false;
+    auto& events = engine::Director::getInstance().getEventDispatcher();
+    if (!(at == pressedAt_)) events.touchMoved(DriverTouchId, at);
+    events.touchEnded(DriverTouchId, at);
+}
+
+int ScriptDriver::cmdTap(const Command& c) {
+    int r = Passed;
+    if (!needWords(c, 1, 1, "tap PATH", r)) return r;
+    if (pressed_) return error(c, "a finger is still pressed; release it first");
+    std::string why;
+    engine::Node* node = findNodeByPath(engine::Director::getInstance().getRunningScene(), c.words[1], why);
+    if (!why.empty()) return error(c, why);
+    if (!node) return fail(c, "no node matches " + c.words[1]);
+    engine::Vec2 at = worldCentre(node);
+    touchDown(at);
+    touchUp(at);
+    return Passed;
+}
+
+int ScriptDriver::cmdTapIf(const Command& c) {
+    int r = Passed;
+    if (!needWords(c, 1, 1, "tap-if PATH", r)) return r;
+    if (pressed_) return error(c, "a finger is still pressed; release it first");
+    std::string why;
+    engine::Node* node = findNodeByPath(engine::Director::getInstance().getRunningScene(), c.words[1], why);
+    if (!why.empty()) return error(c, why);
+    if (!node || !isShownOnScreen(node)) return Passed;
+    engine::Vec2 at = worldCentre(node);
+    touchDown(at);
+    touchUp(at);
+    return Passed;
+}
+
+int ScriptDriver::cmdTapAt(const Command& c) {
+    int r = Passed;
+    if (!needWords(c, 2, 2, "tap-at X Y", r)) return r;
+    if (pressed_) return error(c, "a finger is still pressed; release it first");
+    double x = 0, y = 0;
+    if (!parseFloat(c.words[1], x) || !parseFloat(c.words[2], y))
+        return error(c, "tap-at takes two numbers in design units");
+    engine::Vec2 at(static_cast<float>(x), static_cast<float>(y));
+    touchDown(at);
+    touchUp(at);
+    return Passed;
+}
+
+int ScriptDriver::cmdPress(const Command& c) {
+    int r = Passed;
+    if (!needWords(c, 1, 1, "press PATH", r)) return r;
+    if (pressed_) return error(c, "a finger is already pressed");
+    std::string why;
+    engine::Node* node = findNodeByPath(engine::Director::getInstance().getRunningScene(), c.words[1], why);
+    if (!why.empty()) return error(c, why);
+    if (!node) return fail(c, "no node matches " + c.words[1]);
+    touchDown(worldCentre(node));
+    return Passed;
+}
+
+int ScriptDriver::cmdRelease(const Command& c) {
+    int r = Passed;
+    if (!needWords(c, 1, 1, "release PATH", r)) return r;
+    if (!pressed_) return error(c, "no finger is pressed");
+    std::string why;
+    engine::Node* node = findNodeByPath(engine::Director::getInstance().getRunningScene(), c.words[1], why);
+    if (!why.empty()) return error(c, why);
+    if (!node) return fail(c, "no node matches " + c.words[1]);
+    touchUp(worldCentre(node));
+    return Passed;
+}
+
+}  // namespace app

@@ -1,0 +1,24 @@
+# End-to-end scripts: every tests/e2e/*.script runs through the headless driver of the real
+# program (plus the engine-only "test-scene"), each in a fresh save folder that is also its
+# working directory. The window is started under a virtual X server and closed again.
+if(TARGET clubroom_app AND TARGET clubroom)
+  add_executable(clubroom_e2e ${CMAKE_CURRENT_LIST_DIR}/E2eMain.cpp ${CMAKE_CURRENT_LIST_DIR}/TestScene.cpp)
+  target_link_libraries(clubroom_e2e PRIVATE clubroom_app)
+
+  file(GLOB e2e_scripts CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.script)
+  foreach(script IN LISTS e2e_scripts)
+    get_filename_component(name ${script} NAME_WE)
+    set(work ${CMAKE_CURRENT_BINARY_DIR}/e2e/${name})
+    add_test(NAME e2e.${name}
+             COMMAND sh -c "rm -rf '${work}' && mkdir -p '${work}' && cd '${work}' && exec \"$0\" --headless --data-dir . --now 1700000000 --script '${script}'"
+                     $<TARGET_FILE:clubroom_e2e>)
+    set_tests_properties(e2e.${name} PROPERTIES TIMEOUT 300)
+  endforeach()
+
+  add_test(NAME e2e.command_line
+           COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/command_line.sh $<TARGET_FILE:clubroom_e2e> ${CMAKE_CURRENT_BINARY_DIR}/e2e/command_line)
+  add_test(NAME e2e.window
+           COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/window.sh $<TARGET_FILE:clubroom> ${CMAKE_CURRENT_BINARY_DIR}/e2e/window)
+  set_tests_properties(e2e.command_line e2e.window PROPERTIES TIMEOUT 120)
+  set_tests_properties(e2e.window PROPERTIES SKIP_RETURN_CODE 77)
+endif()
