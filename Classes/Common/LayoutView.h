@@ -4,6 +4,7 @@
 #include <functional>
 #include <source_location>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -15,6 +16,7 @@
 #include "engine/nodes/Scale9Sprite.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/ControlButton.h"
 #include "engine/ui/MenuItem.h"
@@ -33,9 +35,24 @@
 // live here.
 namespace view {
 
+// The kind a member's node must have, as the layout names it.
+template <typename T>
+constexpr const char* memberKindName() {
+    if constexpr (std::is_same_v<T, engine::Label>) return "Label";
+    else if constexpr (std::is_same_v<T, engine::Sprite>) return "Sprite";
+    else if constexpr (std::is_same_v<T, engine::ControlButton>) return "ControlButton";
+    else if constexpr (std::is_same_v<T, engine::MenuItem>) return "MenuItem";
+    else if constexpr (std::is_same_v<T, engine::Scale9Sprite>) return "Scale9Sprite";
+    else if constexpr (std::is_same_v<T, engine::ScrollView>) return "ScrollView";
+    else if constexpr (std::is_same_v<T, engine::UIScrollView>) return "UIScrollView";
+    else if constexpr (std::is_same_v<T, engine::LayerColor>) return "LayerColor";
+    else return "Node";
+}
+
 template <typename View>
 struct MemberBinding {
     const char* name;
+    const char* kind;  // for the content checker: the node kind the member needs
     // Stores the node in the member; false when the node has another kind (the member is then empty).
     std::function<bool(View&, engine::Node*)> bind;
 };
@@ -70,7 +87,7 @@ inline void logWrongKind(const std::source_location& where) {
 template <typename View, typename T>
 MemberBinding<View> member(const char* name, engine::RefPtr<T> View::*field,
                            std::source_location where = std::source_location::current()) {
-    return {name, [field, where](View& view, engine::Node* node) {
+    return {name, memberKindName<T>(), [field, where](View& view, engine::Node* node) {
                 T* typed = dynamic_cast<T*>(node);
                 if (!typed) {
                     logWrongKind(where);
