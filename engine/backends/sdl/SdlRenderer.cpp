@@ -25,98 +25,94 @@ SDL_Color toSdl(Color4B c) {
 
 }  // namespace
 
-std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, std::string& error) {
-    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!r) {
-        error = std::string("cannot create a renderer for the window: ") + SDL_GetError();
-        return nullptr;
-    }
-    return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, nullptr));
-}
-
-std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height, std::string& error) {
+bool SdlRenderer::makeSurface(int width, int height, SDL_Surface*& surface, SDL_Renderer*& renderer,
+                              std::string& error) {
     if (width <= 0 || height <= 0) {
-        error = "the off-screen surface needs a positive size";
-        return nullptr;
-    }
-    // ARGB8888 is the format the software blitters are fastest with.
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) {
-        error = std::string("cannot create the off-screen surface: ") + SDL_GetError();
-        return nullptr;
-    }
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
-    if (!r) {
-        error = std::string("cannot create the software renderer: ") + SDL_GetError();
-        SDL_FreeSurface(s);
-        return nullptr;
-    }
-    return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, s));
-}
-
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
-    : renderer_(renderer), surface_(surface) {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_RendererInfo info{};
-    canTarget_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
-    if (surface_) compositor_ = std::make_unique<SoftwareCompositor>(surface_);
-}
-
-SdlRenderer::~SdlRenderer() {
-    releaseAllTextures();
-    if (frame_) SDL_DestroyTexture(frame_);
-    SDL_DestroyRenderer(renderer_);
-    if (surface_) SDL_FreeSurface(surface_);
-}
-
-void SdlRenderer::getOutputSize(int& width, int& height) const {
-    width = height = 0;
-    SDL_GetRendererOutputSize(renderer_, &width, &height);
-}
-
-bool SdlRenderer::resizeOffscreen(int width, int height) {
-    if (!surface_ || width <= 0 || height <= 0) return false;
-    if (surface_->w == width && surface_->h == height) return true;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return false;
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
-    if (!r) {
-        SDL_FreeSurface(s);
+        error = "the frame needs a positive size";
         return false;
     }
-    // SDL textures belong to their renderer: everything is uploaded again on demand.
-    releaseAllTextures();
-    SDL_DestroyRenderer(renderer_);
-    SDL_FreeSurface(surface_);
-    renderer_ = r;
-    surface_ = s;
-    compositor_->setTarget(surface_);
-    sdlPending_ = false;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        error = std::string("cannot create the frame surface: ") + SDL_GetError();
+        return false;
+    }
+    // Copied to the window as it is: the frame's alpha is not a blend.
+    SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+    renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        error = std::string("cannot create the software renderer: ") + SDL_GetError();
+        SDL_FreeSurface(surface);
+        surface = nullptr;
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     return true;
 }
 
-void SdlRenderer::prepareFrameTexture() {
-    if (!canTarget_) return;
-    SDL_SetRenderTarget(renderer_, nullptr);
-    int w = 0, h = 0;
-    getOutputSize(w, h);
-    if (frame_ && (w != frameWidth_ || h != frameHeight_)) {
-        SDL_DestroyTexture(frame_);
-        frame_ = nullptr;
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, std::string& error) {
+    // The window's own surface, without the OpenGL texture SDL would put behind it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Surface* ws = SDL_GetWindowSurface(window);
+    if (!ws) {
+        error = std::string("cannot draw into the window: ") + SDL_GetError();
+        return nullptr;
     }
-    if (!frame_ && w > 0 && h > 0) {
-        frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-        if (!frame_) {
-            log("SdlRenderer: no frame texture (%s); screenshots are off", SDL_GetError());
-            canTarget_ = false;
-            return;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    if (!makeSurface(ws->w, ws->h, surface, renderer, error)) return nullptr;
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(window, surface, renderer));
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height, std::string& error) {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    if (!makeSurface(width, height, surface, renderer, error)) return nullptr;
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(nullptr, surface, renderer));
+}
+
+SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* renderer)
+    : window_(window), surface_(surface), renderer_(renderer), compositor_(surface) {}
+
+SdlRenderer::~SdlRenderer() {
+    releaseAllTextures();
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+}
+
+void SdlRenderer::getOutputSize(int& width, int& height) const {
+    width = surface_->w;
+    height = surface_->h;
+}
+
+bool SdlRenderer::resizeOffscreen(int width, int height) {
+    if (width <= 0 || height <= 0) return false;
+    if (surface_->w == width && surface_->h == height) return true;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::string error;
+    if (!makeSurface(width, height, surface, renderer, error)) {
+        log("SdlRenderer: %s", error.c_str());
+        return false;
+    }
+    // SDL textures belong to their renderer; the pictures themselves are kept.
+    for (auto& [path, u] : files_)
+        if (u.texture) {
+            SDL_DestroyTexture(u.texture);
+            u.texture = nullptr;
         }
-        frameWidth_ = w;
-        frameHeight_ = h;
-    }
-    if (frame_) SDL_SetRenderTarget(renderer_, frame_);
+    for (auto& [key, g] : generated_)
+        if (g.uploaded.texture) {
+            SDL_DestroyTexture(g.uploaded.texture);
+            g.uploaded.texture = nullptr;
+        }
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+    surface_ = surface;
+    renderer_ = renderer;
+    compositor_.setTarget(surface_);
+    sdlPending_ = false;
+    hasFrame_ = false;
+    return true;
 }
 
 void SdlRenderer::flushSdl() {
@@ -141,16 +137,13 @@ void SdlRenderer::beginFrame() {
         static_cast<int>(std::lround(vp.origin.x)), static_cast<int>(std::lround(vp.origin.y)),
         static_cast<int>(std::lround(vp.size.width)), static_cast<int>(std::lround(vp.size.height))};
     clips_.clear();
-    if (compositor_) {
-        flushSdl();
-        compositor_->setClip(0, 0, surface_->w, surface_->h);
-        compositor_->clear(Color4B(0, 0, 0, 255));
-    } else {
-        prepareFrameTexture();
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
+    if (window_) {
+        // A resized window has a new surface; the frame follows its size.
+        if (SDL_Surface* ws = SDL_GetWindowSurface(window_)) resizeOffscreen(ws->w, ws->h);
     }
+    flushSdl();
+    compositor_.setClip(0, 0, surface_->w, surface_->h);
+    compositor_.clear(Color4B(0, 0, 0, 255));
     applyClip();
     inFrame_ = true;
 }
@@ -164,7 +157,7 @@ void SdlRenderer::applyClip() {
     // Draws SDL still holds were made under the previous clip.
     flushSdl();
     SDL_RenderSetClipRect(renderer_, &rect);
-    if (compositor_) compositor_->setClip(r.x, r.y, clipEmpty_ ? 0 : r.w, clipEmpty_ ? 0 : r.h);
+    compositor_.setClip(r.x, r.y, clipEmpty_ ? 0 : r.w, clipEmpty_ ? 0 : r.h);
 }
 
 void SdlRenderer::pushClip(const Rect& designRect) {
@@ -221,25 +214,8 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& source, const 
                      static_cast<int>(std::lround(source.minY())),
                      static_cast<int>(std::lround(source.size.width)),
                      static_cast<int>(std::lround(source.size.height))};
-        if (compositor_ && up->image) {
-            flushSdl();
-            compositor_->blit(*up->image, src.x, src.y, src.w, src.h, x0, y0, x1, y1, tint, flipX, flipY);
-            return;
-        }
-        // Unrotated quads go through RenderCopy, which draws with the renderer's blitters
-        // instead of rasterising two triangles.
-        SDL_Texture* t = up->texture;
-        SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
-        SDL_SetTextureAlphaMod(t, tint.a);
-        // An opaque picture drawn without fading needs no blending: a plain copy is faster.
-        SDL_SetTextureBlendMode(t, tint.a == 255 && up->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
-        int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-        if (flip == 0)
-            SDL_RenderCopyF(renderer_, t, &src, &dst);
-        else
-            SDL_RenderCopyExF(renderer_, t, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-        sdlPending_ = true;
+        flushSdl();
+        compositor_.blit(*up->image, src.x, src.y, src.w, src.h, x0, y0, x1, y1, tint, flipX, flipY);
         return;
     }
 
@@ -255,7 +231,8 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& source, const 
     const SDL_FPoint uv[4] = {{u0, vBottom}, {u1, vBottom}, {u0, vTop}, {u1, vTop}};
     SDL_Vertex v[4];
     // The colour is modulated per vertex here; the texture's own modulation stays neutral.
-    SDL_Texture* t = up->texture;
+    SDL_Texture* t = sdlTextureFor(*up);
+    if (!t) return;
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -280,16 +257,8 @@ void SdlRenderer::drawRect(const Rect& destination, const AffineTransform& trans
         toPixel(p1.x, p1.y, x1, y1);
         if (x1 < x0) std::swap(x0, x1);
         if (y1 < y0) std::swap(y0, y1);
-        if (compositor_) {
-            flushSdl();
-            compositor_->fillRect(x0, y0, x1, y1, color);
-            return;
-        }
-        SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
-        SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-        SDL_RenderFillRectF(renderer_, &r);
-        sdlPending_ = true;
+        flushSdl();
+        compositor_.fillRect(x0, y0, x1, y1, color);
         return;
     }
     const Vec2 corners[4] = {{destination.minX(), destination.minY()},
@@ -318,36 +287,36 @@ void SdlRenderer::endFrame() {
     flushSdl();
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (++frames_ % SweepInterval == 0) sweepGenerated();
-    if (frame_) {
-        SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    hasFrame_ = true;
+    present();
+}
+
+void SdlRenderer::present() {
+    if (!window_) return;
+    SDL_Surface* ws = SDL_GetWindowSurface(window_);
+    if (!ws || SDL_BlitSurface(surface_, nullptr, ws, nullptr) != 0 ||
+        SDL_UpdateWindowSurface(window_) != 0) {
+        // The next frame asks for a fresh window surface; one lost frame is not worth more.
+        if (frames_ % 600 == 1) log("SdlRenderer: cannot show the frame: %s", SDL_GetError());
     }
-    SDL_RenderPresent(renderer_);
 }
 
 bool SdlRenderer::readFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
     rgba.clear();
     width = height = 0;
-    if (inFrame_) {
-        log("SdlRenderer: a frame cannot be read while it is being drawn");
-        return false;
-    }
-    if (!surface_ && !frame_) {
+    if (inFrame_ || !hasFrame_) {
         log("SdlRenderer: no finished frame to read");
         return false;
     }
-    // Read from where the frame was drawn: the surface, or the window's frame texture (the
-    // presented buffer itself cannot be read back).
-    if (frame_) SDL_SetRenderTarget(renderer_, frame_);
-    getOutputSize(width, height);
-    bool ok = width > 0 && height > 0;
-    if (ok) {
-        rgba.assign(static_cast<size_t>(width) * height * 4, 0);
-        ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;
-        if (!ok) log("SdlRenderer: cannot read the frame: %s", SDL_GetError());
+    width = surface_->w;
+    height = surface_->h;
+    rgba.resize(static_cast<size_t>(width) * height * 4);
+    if (SDL_ConvertPixels(width, height, surface_->format->format, surface_->pixels, surface_->pitch,
+                          SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) != 0) {
+        log("SdlRenderer: cannot read the frame: %s", SDL_GetError());
+        return false;
     }
-    if (frame_) SDL_SetRenderTarget(renderer_, nullptr);
-    return ok;
+    return true;
 }
 
 bool SdlRenderer::saveFrameToPng(const std::string& path) {

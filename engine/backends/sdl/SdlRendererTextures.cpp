@@ -1,4 +1,4 @@
-// SdlRenderer's side of the textures: uploading, re-uploading changed pixels, letting go.
+// SdlRenderer's side of the textures: taking pictures in, taking changed pixels again, letting go.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -8,44 +8,6 @@
 
 namespace engine {
 
-namespace {
-// Textures are kept in the format of the off-screen surface (and of most windows), so the
-// software blitters copy them without converting every pixel of every frame.
-constexpr Uint32 TextureFormat = SDL_PIXELFORMAT_ARGB8888;
-
-// RGBA8 rows: true when no pixel is even slightly transparent.
-bool allOpaque(const uint8_t* rows, int w, int h, int pitch) {
-    for (int y = 0; y < h; ++y) {
-        const uint8_t* p = rows + static_cast<size_t>(y) * pitch + 3;
-        for (int x = 0; x < w; ++x, p += 4)
-            if (*p != 255) return false;
-    }
-    return true;
-}
-}  // namespace
-
-SdlRenderer::Uploaded SdlRenderer::makeUploaded(const uint8_t* rgba, int w, int h, int pitch) {
-    Uploaded u;
-    u.opaque = allOpaque(rgba, w, h, pitch);
-    if (compositor_) u.image = std::make_shared<CpuImage>(CpuImage::fromRgba(rgba, w, h, pitch));
-    u.texture = SDL_CreateTexture(renderer_, TextureFormat, SDL_TEXTUREACCESS_STATIC, w, h);
-    if (!u.texture) {
-        log("SdlRenderer: cannot create a %dx%d texture: %s", w, h, SDL_GetError());
-        u.image.reset();
-        return u;
-    }
-    std::vector<uint8_t> argb(static_cast<size_t>(w) * h * 4);
-    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, pitch, TextureFormat, argb.data(), w * 4);
-    SDL_UpdateTexture(u.texture, nullptr, argb.data(), w * 4);
-    SDL_SetTextureScaleMode(u.texture, SDL_ScaleModeLinear);
-    return u;
-}
-
-void SdlRenderer::releaseUploaded(Uploaded& u) {
-    if (u.texture) SDL_DestroyTexture(u.texture);
-    u = Uploaded{};
-}
-
 const SdlRenderer::Uploaded* SdlRenderer::uploadGenerated(const Texture& texture) {
     const std::vector<uint8_t>* pixels = texture.getPixels();
     int w = texture.getPixelsWide(), h = texture.getPixelsHigh();
@@ -54,15 +16,15 @@ const SdlRenderer::Uploaded* SdlRenderer::uploadGenerated(const Texture& texture
     if (it != generated_.end()) {
         Generated& g = it->second;
         // The same texture with the same pixels; anything else (new pixels, another texture
-        // now living at the same address) is uploaded again.
+        // now living at the same address) is taken again.
         if (g.alive == texture.aliveFlag() && g.version == texture.getVersion()) return &g.uploaded;
         releaseUploaded(g.uploaded);
         generated_.erase(it);
     }
-    Uploaded u = makeUploaded(pixels->data(), w, h, w * 4);
-    if (!u.texture) return nullptr;
     Generated& g = generated_[&texture];
-    g = Generated{std::move(u), texture.getVersion(), w, h, texture.aliveFlag()};
+    g.uploaded.image = std::make_shared<CpuImage>(CpuImage::fromRgba(pixels->data(), w, h, w * 4));
+    g.version = texture.getVersion();
+    g.alive = texture.aliveFlag();
     return &g.uploaded;
 }
 
@@ -70,7 +32,7 @@ const SdlRenderer::Uploaded* SdlRenderer::textureFor(const Texture& texture) {
     if (texture.isGenerated()) return uploadGenerated(texture);
     const std::string& path = texture.getPath();
     auto it = files_.find(path);
-    if (it != files_.end()) return it->second.texture ? &it->second : nullptr;
+    if (it != files_.end()) return it->second.image ? &it->second : nullptr;
     Uploaded& u = files_[path];  // a failure is kept too, so a broken picture is reported once
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
@@ -83,9 +45,43 @@ const SdlRenderer::Uploaded* SdlRenderer::textureFor(const Texture& texture) {
         log("SdlRenderer: cannot convert %s: %s", path.c_str(), SDL_GetError());
         return nullptr;
     }
-    u = makeUploaded(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch);
+    u.image = std::make_shared<CpuImage>(
+        CpuImage::fromRgba(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch));
     SDL_FreeSurface(rgba);
-    return u.texture ? &u : nullptr;
+    return &u;
+}
+
+SDL_Texture* SdlRenderer::sdlTextureFor(const Uploaded& u) {
+    if (u.texture || !u.image) return u.texture;
+    const CpuImage& img = *u.image;
+    // SDL blends straight alpha: the premultiplied picture is divided back out.
+    std::vector<uint32_t> straight(img.pixels.size());
+    for (size_t i = 0; i < straight.size(); ++i) {
+        uint32_t p = img.pixels[i], a = p >> 24;
+        if (a == 0 || a == 255) {
+            straight[i] = a == 0 ? 0 : p;
+            continue;
+        }
+        auto un = [&](int shift) {
+            return std::min(255u, (((p >> shift) & 0xff) * 255 + a / 2) / a) << shift;
+        };
+        straight[i] = (a << 24) | un(16) | un(8) | un(0);
+    }
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                       img.width, img.height);
+    if (!t) {
+        log("SdlRenderer: cannot create a %dx%d texture: %s", img.width, img.height, SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(t, nullptr, straight.data(), img.width * 4);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    u.texture = t;
+    return t;
+}
+
+void SdlRenderer::releaseUploaded(Uploaded& u) {
+    if (u.texture) SDL_DestroyTexture(u.texture);
+    u = Uploaded{};
 }
 
 void SdlRenderer::forgetTexture(const Texture& texture) {
