@@ -27,7 +27,7 @@ constexpr double FrameSeconds = 1.0 / 60;
 constexpr double LongestStep = 0.25;
 constexpr size_t KeptHostCalls = 1000;
 
-void runFrames(engine::SdlWindow& window) {
+void runFrames(engine::SdlWindow& window, engine::SdlAudio& sound) {
     auto& director = engine::Director::getInstance();
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
@@ -48,6 +48,11 @@ void runFrames(engine::SdlWindow& window) {
             engine::log(
                 "clubroom: first frame presented %.0f ms after the process started (%.0f ms after main)",
                 millisecondsSinceProcessStart(), millisecondsSinceMain());
+            // The sound device is opened once the first picture is up, not before it; the time
+            // that takes is not game time.
+            sound.openDevice();
+            last = SDL_GetPerformanceCounter();
+            continue;
         }
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticks;
         if (spent < FrameSeconds) SDL_Delay(static_cast<Uint32>((FrameSeconds - spent) * 1000));
@@ -88,7 +93,9 @@ int runWindow(const AppOptions& options) {
         return 1;
     }
 
-    engine::AudioEngine::setInstance(std::make_unique<engine::SdlAudio>());
+    auto audio = std::make_unique<engine::SdlAudio>(engine::SdlAudio::Device::OpenLater);
+    engine::SdlAudio* sound = audio.get();
+    engine::AudioEngine::setInstance(std::move(audio));
     engine::HttpClient::setInstance(std::make_unique<engine::CurlHttpClient>());
     engine::TextInput::setInstance(std::make_unique<engine::SdlTextInput>());
     desktop::DesktopHostBridge::Options hostOptions;
@@ -119,7 +126,7 @@ int runWindow(const AppOptions& options) {
             result = 1;
         }
     }
-    if (result == 0) runFrames(*window);
+    if (result == 0) runFrames(*window, *sound);
 
     director.end();
     director.setRenderer(nullptr);

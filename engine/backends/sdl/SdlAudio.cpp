@@ -20,21 +20,33 @@ int mixVolume(float v) {
 }
 }  // namespace
 
-SdlAudio::SdlAudio() {
+SdlAudio::SdlAudio(Device device) {
+    if (device == Device::OpenNow) openDevice();
+}
+
+bool SdlAudio::openDevice() {
+    if (tried_) return open_;
+    tried_ = true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log("SdlAudio: no audio (%s); the game plays silently", SDL_GetError());
-        return;
+        return false;
     }
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         log("SdlAudio: cannot open the audio device (%s); the game plays silently", Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
+        return false;
     }
     open_ = true;
     Mix_AllocateChannels(EffectChannels);
     Mix_VolumeMusic(mixVolume(musicVolume_));
+    for (const std::string& p : musicPreloads_) music(p);
+    for (const std::string& p : effectPreloads_) chunk(p);
+    musicPreloads_.clear();
+    effectPreloads_.clear();
+    if (musicWanted_) playMusic(musicPath_, musicLoops_);
+    return true;
 }
 
 SdlAudio::~SdlAudio() {
@@ -81,6 +93,7 @@ void SdlAudio::preloadMusic(const std::string& path) {
 void SdlAudio::playMusic(const std::string& path, bool loop) {
     if (path.empty()) return;
     musicPath_ = path;
+    musicLoops_ = loop;
     if (!open_) {
         musicWanted_ = true;
         return;

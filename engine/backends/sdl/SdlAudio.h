@@ -16,16 +16,23 @@ namespace engine {
 // by name, so a preload makes the first play instant. Pitch is not supported by SDL_mixer and
 // is ignored. Without an audio device the engine stays silent but keeps its state (what plays,
 // the volumes), so the game behaves the same.
+//
+// The device may be opened later than the engine is made: opening it takes from 20 ms to over
+// 100 ms (an absent sound card), which the first frame should not wait for. Until then effects
+// are silent, preloads wait, and the music asked for starts once the device is open.
 class SdlAudio : public AudioEngine {
 public:
     static constexpr int EffectChannels = 16;
+    enum class Device { OpenNow, OpenLater };
 
-    SdlAudio();
+    explicit SdlAudio(Device device = Device::OpenNow);
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    // False when no audio device could be opened.
+    // Opens the audio device (once; later calls do nothing); false when there is none.
+    bool openDevice();
+    // False when no audio device is open.
     bool isDeviceOpen() const { return open_; }
 
     void preloadMusic(const std::string& path) override;
@@ -51,6 +58,10 @@ private:
     void applyChannelVolume(int channel);
 
     bool open_ = false;
+    bool tried_ = false;  // openDevice has run
+    // What to load once the device opens.
+    std::vector<std::string> musicPreloads_, effectPreloads_;
+    bool musicLoops_ = false;
     std::unordered_map<std::string, _Mix_Music*> musics_;  // null: could not be loaded
     std::unordered_map<std::string, Mix_Chunk*> chunks_;
     std::string musicPath_;

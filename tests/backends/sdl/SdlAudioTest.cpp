@@ -80,6 +80,22 @@ TEST_F(SdlAudioTest, EffectsPlayUntilStoppedByTheirOwnId) {
     EXPECT_FALSE(audio.isEffectPlaying(b));
 }
 
+TEST_F(SdlAudioTest, ADeviceOpenedLaterStartsTheMusicAskedForBefore) {
+    SdlAudio audio(SdlAudio::Device::OpenLater);
+    EXPECT_FALSE(audio.isDeviceOpen());
+    audio.preloadEffect("se/tone.wav");
+    audio.playMusic("bgm.wav", true);
+    EXPECT_TRUE(audio.isMusicPlaying()) << "the game sees the music it asked for";
+    EXPECT_EQ(audio.playEffect("se/tone.wav"), 0u) << "effects before the device are silent";
+    ASSERT_TRUE(audio.openDevice());
+    EXPECT_TRUE(audio.isMusicPlaying());
+    unsigned id = audio.playEffect("se/tone.wav");
+    EXPECT_NE(id, 0u);
+    EXPECT_TRUE(audio.isEffectPlaying(id));
+    EXPECT_TRUE(audio.openDevice()) << "a second open changes nothing";
+    EXPECT_TRUE(audio.isEffectPlaying(id));
+}
+
 TEST_F(SdlAudioTest, MissingOrBrokenSoundsPlayNothing) {
     SdlAudio audio;
     ASSERT_TRUE(audio.isDeviceOpen());
