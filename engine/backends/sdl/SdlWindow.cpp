@@ -52,7 +52,13 @@ SdlWindow::~SdlWindow() {
 }
 
 void SdlWindow::getOutputSize(int& width, int& height) const {
-    renderer_->getOutputSize(width, height);
+    // The window's surface follows a resize at once; the renderer's frame only at its next start.
+    if (SDL_Surface* ws = SDL_GetWindowSurface(window_)) {
+        width = ws->w;
+        height = ws->h;
+    } else {
+        renderer_->getOutputSize(width, height);
+    }
 }
 
 void SdlWindow::updatePixelRatio() {

@@ -31,8 +31,9 @@ public:
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     SdlRenderer& renderer() { return *renderer_; }
+    SDL_Window* handle() const { return window_; }
     SdlEventPump& events() { return *pump_; }
-    // The drawable size in pixels (may exceed the window size on high-density screens).
+    // The window's size in pixels.
     void getOutputSize(int& width, int& height) const;
     // Blocks until an event arrives or the time runs out (used while minimised).
     static void waitEvent(int milliseconds);

@@ -1,0 +1,83 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "engine/backends/sdl/SdlWindow.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+
+using namespace engine;
+
+namespace {
+
+// A real window: these run under a virtual X server (tests/e2e/window_tests.sh) and skip
+// where there is no display at all.
+class SdlWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!SdlWindow::hasDisplay()) GTEST_SKIP() << "no display (DISPLAY/WAYLAND_DISPLAY not set)";
+        Director::getInstance().reset();
+        SdlEventPump::Hooks hooks;
+        hooks.resized = [this](int w, int h) {
+            sizes.push_back(std::to_string(w) + "x" + std::to_string(h));
+        };
+        std::string error;
+        window = SdlWindow::open(SdlWindow::Options{}, hooks, error);
+        ASSERT_TRUE(window) << error;
+    }
+    void TearDown() override {
+        Director::getInstance().reset();
+        Director::getInstance().setRenderer(nullptr);
+        window.reset();
+    }
+    // Lets the X server and SDL deliver what was asked for.
+    void settle() {
+        for (int i = 0; i < 20; ++i) {
+            SDL_Delay(10);
+            window->events().pump();
+        }
+    }
+
+    std::unique_ptr<SdlWindow> window;
+    std::vector<std::string> sizes;
+};
+
+TEST_F(SdlWindowTest, DrawsFramesThatFollowTheWindowSize) {
+    int w = 0, h = 0;
+    window->getOutputSize(w, h);
+    EXPECT_EQ(w, 360);
+    EXPECT_EQ(h, 640);
+    auto& d = Director::getInstance();
+    d.setFrameSize(360, 640);
+    d.setDesignResolutionSize(640, 1136, ResolutionPolicy::FixedWidth);
+    d.setRenderer(&window->renderer());
+    auto scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(0, 200, 0, 255), 640, 200));
+    d.runWithScene(scene);
+    d.mainLoop(1.0f / 60);
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(window->renderer().readFrame(rgba, w, h));
+    ASSERT_EQ(w, 360);
+    EXPECT_EQ(rgba[(639 * 360 + 10) * 4 + 1], 200) << "the band at the bottom";
+    EXPECT_EQ(rgba[(10 * 360 + 10) * 4 + 1], 0);
+
+    SDL_SetWindowSize(window->handle(), 400, 600);
+    settle();
+    ASSERT_FALSE(sizes.empty()) << "the resize reached the application";
+    EXPECT_EQ(sizes.back(), "400x600");
+    d.setFrameSize(400, 600);
+    d.mainLoop(1.0f / 60);
+    ASSERT_TRUE(window->renderer().readFrame(rgba, w, h));
+    EXPECT_EQ(w, 400);
+    EXPECT_EQ(h, 600);
+}
+
+TEST_F(SdlWindowTest, AQuitEventEndsThePump) {
+    settle();
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(window->events().pump());
+}
+
+}  // namespace
