@@ -1,0 +1,245 @@
+#include "Scene/MenuScene.h"
+
+#include <functional>
+#include <map>
+
+#include "Common/CommFunc.h"
+#include "Common/DataManager.h"
+#include "Common/Sounds.h"
+#include "Dialog/CoinDialog.h"
+#include "Dialog/CommonDialog.h"
+#include "Ext/GoogleAnalytics.h"
+#include "Ext/SnsShare.h"
+#include "Layer/FooterMenuLayer.h"
+#include "Layer/SettingLayer.h"
+#include "Layer/TutorialLayer.h"
+#include "Scene/HelpScene.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/events/NotificationCenter.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/textures/SpriteFrameCache.h"
+
+namespace {
+
+void openScene(engine::RefPtr<engine::Scene> scene) {
+    engine::Director::getInstance().replaceScene(scene);
+}
+
+// A screen that is not part of the game yet: the press is logged and the menu stays.
+void notYet(const char* screen) {
+    engine::log("MenuScene: %s はまだありません", screen);
+}
+
+// The purge drops the unused frames of an atlas but counts the atlas as loaded while some of its
+// frames are on screen, so a later load would not bring the dropped ones back (a settings button
+// without its picture, job 3 opened but still showing its locked one). Forgetting the atlases the
+// menu shows makes the next screen read them whole; pictures on screen keep their own frames.
+void purgeCaches() {
+    engine::Director::getInstance().purgeCachedData();
+    auto& frames = engine::SpriteFrameCache::getInstance();
+    for (const char* atlas :
+         {"ccbResources/common.plist", "ccbResources/Menu/menu.plist", "ccbResources/tutorial.plist"})
+        frames.removeSpriteFramesFromFile(atlas);
+}
+
+void share() {
+    Ext::SnsShare::showTweetDialog(common::CommFunc::getShareText(common::CommFunc::getShareTemplate()),
+                                   "twitter_image.jpg");
+}
+
+// What each menu button opens, by tag. A tag without a line does nothing.
+const std::map<int, std::function<void()>>& menuActions() {
+    static const std::map<int, std::function<void()>> actions = {
+        // CharacterRoomScene::createScene()
+        {1, [] { notYet("CharacterRoomScene"); }},
+        // ItemListLayerCreator::createLayer(2, 0, 0), shown with showPriority()
+        {2, [] { notYet("ItemListLayer"); }},
+        {3, [] { share(); }},
+        // TalkListScene::createScene(1)
+        {4, [] { notYet("TalkListScene"); }},
+        // TrainingScene::createScene(1) ... (4)
+        {5, [] { notYet("TrainingScene(1)"); }},
+        {6, [] { notYet("TrainingScene(2)"); }},
+        {7, [] { notYet("TrainingScene(3)"); }},
+        {8, [] { notYet("TrainingScene(4)"); }},
+        {9, [] { openScene(HelpScene::createScene()); }},
+        {10,
+         [] {
+             if (auto settings = SettingLayerCreator::createLayer()) settings->showPriority();
+         }},
+    };
+    return actions;
+}
+
+}  // namespace
+
+engine::RefPtr<engine::Scene> MenuScene::createScene() {
+    return view::makeScene<MenuScene, MenuSceneLoader>("MenuScene", nullptr);
+}
+
+const view::MemberTable<MenuScene>& MenuScene::members() {
+    static const view::MemberTable<MenuScene> table = {
+        view::member("menus", &MenuScene::menus),
+        view::member("labelTalkBadge", &MenuScene::labelTalkBadge),
+        view::member("imgTalkBadge", &MenuScene::imgTalkBadge),
+    };
+    return table;
+}
+
+const view::ControlSelectorTable<MenuScene>& MenuScene::controlSelectors() {
+    static const view::ControlSelectorTable<MenuScene> table = {view::selector("onMenu", &MenuScene::onMenu)};
+    return table;
+}
+
+bool MenuScene::isUnlocked(int tag) {
+    auto& data = common::DataManager::getInstance();
+    switch (tag) {
+        case 7:
+            return data.getTrainingLevel(1) >= 4 || data.getTrainingLevel(2) >= 4;
+        case 8:
+            for (int chara = 1; chara <= 5; ++chara)
+                if (data.getCharaStoryCountLog(chara, 5) > 0) return true;
+            return false;
+        default:
+            return false;
+    }
+}
+
+bool MenuScene::tutorialAllows(int tag) {
+    if (engine::KeyValueStore::getInstance().getBoolForKey("TUTORIAL_END", false)) return true;
+    switch (common::DataManager::getInstance().getTutorialNo()) {
+        case 1:
+            return tag == 5;
+        case 5:
+            return tag == 6;
+        case 8:
+            return tag == 1;
+        default:
+            return true;
+    }
+}
+
+void MenuScene::onEnter() {
+    LayoutView::onEnter();
+    Ext::GoogleAnalytics::trackView("メニューシーン");
+    if (auto* running = engine::Director::getInstance().getRunningScene()) running->setSceneName("MenuScene");
+    auto& center = engine::NotificationCenter::getInstance();
+    center.addObserver(
+        this, [this](engine::Ref* o) { footerButtonRightCallback(o); }, "footer_button_right");
+    center.addObserver(
+        this, [this](engine::Ref* o) { footerButtonLeftCallback(o); }, "footer_button_left");
+    center.addObserver(
+        this, [this](engine::Ref* o) { reviewGrantCallback(o); }, "review_grant");
+    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("ccbResources/Menu/menu.plist");
+    menuTable = engine::FileUtils::getInstance().getValueMapFromFile("gameInfos/Menu.plist");
+    setUpButtons();
+    setUpBadge();
+    if (!footer) {
+        footer = FooterMenuLayerCreator::createUi();
+        if (footer) addChild(footer);
+    }
+}
+
+void MenuScene::setUpButtons() {
+    if (!menus) return;
+    for (const auto& child : menus->getChildren()) {
+        auto* button = dynamic_cast<engine::ControlButton*>(child.get());
+        if (!button) continue;
+        auto found = menuTable.find(std::to_string(button->getTag()));
+        if (found == menuTable.end() || found->second.getType() != engine::Value::Type::Map) {
+            engine::log("gameInfos/Menu.plist: no entry for the menu button %d", button->getTag());
+            continue;
+        }
+        const engine::ValueMap& entry = found->second.asValueMap();
+        auto name = entry.find("name");
+        auto caption = engine::Label::createWithBMFont("fonts/main.fnt",
+                                                       name != entry.end() ? name->second.asString() : "",
+                                                       engine::TextHAlignment::Center);
+        caption->setScale(0.42f);
+        caption->setColor(engine::Color3B::black());
+        caption->setPosition(button->getContentSize().width / 2, -21);
+        button->addChild(caption);
+        if (!entry.count("enableCheckKey")) continue;
+        if (!isUnlocked(button->getTag())) {
+            button->setEnabled(false);
+            continue;
+        }
+        auto picture = entry.find("enableSpriteFramePath");
+        std::string frameName = picture != entry.end() ? picture->second.asString() : "";
+        if (auto* frame = engine::SpriteFrameCache::getInstance().getSpriteFrameByName(frameName))
+            button->setBackgroundSpriteFrameForState(frame, engine::Control::State::Normal);
+        else
+            engine::log("gameInfos/Menu.plist: the unlocked picture \"%s\" is not in the menu atlas",
+                        frameName.c_str());
+    }
+}
+
+void MenuScene::setUpBadge() {
+    int unread = common::DataManager::getInstance().getAllNotReadCount();
+    if (unread < 1) {
+        if (imgTalkBadge) imgTalkBadge->setVisible(false);
+        return;
+    }
+    if (imgTalkBadge) imgTalkBadge->setVisible(true);
+    if (labelTalkBadge) {
+        labelTalkBadge->setString(std::to_string(unread));
+        labelTalkBadge->setScale(0.46f);
+    }
+}
+
+void MenuScene::onEnterTransitionDidFinish() {
+    LayoutView::onEnterTransitionDidFinish();
+    // The menu has no left or right actions of its own.
+    if (footer) {
+        if (footer->buttonLeft) footer->buttonLeft->setVisible(false);
+        if (footer->buttonRight) footer->buttonRight->setVisible(false);
+    }
+    common::Sounds::playBgm("menu", true);
+    auto& data = common::DataManager::getInstance();
+    if (!engine::KeyValueStore::getInstance().getBoolForKey("TUTORIAL_END", false)) {
+        if (auto overlay = TutorialLayerCreator::createUi()) addChild(overlay);
+    } else if (!data.isGrantDailyBonus()) {
+        // Marked first, so the bonus cannot be granted twice whatever happens to the dialog.
+        data.setGrantDailyBonus(true);
+        if (auto bonus = CoinDialogCreator::createLayer(3, 3)) bonus->showPriority();
+    }
+}
+
+void MenuScene::onExit() {
+    engine::NotificationCenter::getInstance().removeAllObservers(this);
+    unscheduleAllCallbacks();
+    LayoutView::onExit();
+}
+
+void MenuScene::onMenu(engine::Ref* sender, engine::ControlEvent) {
+    auto* button = dynamic_cast<engine::Node*>(sender);
+    int tag = button ? button->getTag() : engine::Node::InvalidTag;
+    engine::log("MenuScene::onMenu tag:%d", tag);
+    if (!tutorialAllows(tag)) return;
+    if (!engine::KeyValueStore::getInstance().getBoolForKey("TUTORIAL_END", false))
+        engine::NotificationCenter::getInstance().postNotification("tutorial_next");
+    common::Sounds::playSE("button");
+    purgeCaches();
+    auto action = menuActions().find(tag);
+    if (action != menuActions().end()) action->second();
+}
+
+void MenuScene::footerButtonRightCallback(engine::Ref*) {
+    engine::log("MenuScene::footerButtonRightCallback");
+}
+
+void MenuScene::footerButtonLeftCallback(engine::Ref*) {
+    engine::log("MenuScene::footerButtonLeftCallback");
+}
+
+void MenuScene::reviewGrantCallback(engine::Ref*) {
+    engine::log("MenuScene::reviewGrantCallback");
+    runAction(engine::Sequence::make(engine::DelayTime::create(0.5f), engine::CallFunc::create([] {
+                                         engine::NotificationCenter::getInstance().postNotification(
+                                             "money_update");
+                                         if (auto thanks = CommonDialogCreator::createLayer("review_thanks"))
+                                             thanks->showPriority();
+                                     })));
+}
