@@ -1,8 +1,32 @@
 // The game's scenes a script or the window can start at. Whoever adds a scene registers it here.
+#include "Scene/StoryScene.h"
 #include "app/SceneOpeners.h"
 
 namespace app {
 
-void registerGameOpeners() {}
+void registerGameOpeners() {
+    registerOpener(
+        "prologue", "prologue",
+        [](const std::vector<std::string>& args, std::string& error) -> engine::RefPtr<engine::Scene> {
+            if (!args.empty()) {
+                error = "prologue takes no arguments";
+                return nullptr;
+            }
+            return StoryScene::createScene("TUTORIAL", 0);
+        });
+    registerOpener(
+        "story", "story CHARA STORY",
+        [](const std::vector<std::string>& args, std::string& error) -> engine::RefPtr<engine::Scene> {
+            int chara = 0, story = 0;
+            if (args.size() != 2) {
+                error = "story takes a character and a story number";
+                return nullptr;
+            }
+            if (!parseIntArg(args[0], 1, 5, "CHARA", chara, error) ||
+                !parseIntArg(args[1], 1, 5, "STORY", story, error))
+                return nullptr;
+            return StoryScene::createScene(chara, story, 1);
+        });
+}
 
 }  // namespace app
