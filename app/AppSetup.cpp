@@ -33,6 +33,26 @@ bool isContentFolder(const fs::path& p) {
     std::error_code ec;
     return fs::is_directory(p / "gameInfos", ec);
 }
+
+// Pictures, atlases, the font and the sounds are made by the build into a folder of their own;
+// it is searched after the committed content.
+void addGeneratedContent(Folders& folders) {
+    std::error_code ec;
+    std::vector<fs::path> candidates;
+    fs::path exeDir = executableFolder();
+    if (!exeDir.empty()) {
+        candidates.push_back(exeDir / "Resources-generated");
+        candidates.push_back(exeDir / ".." / "Resources-generated");
+    }
+#ifdef CLUBROOM_GENERATED_RESOURCES
+    candidates.emplace_back(CLUBROOM_GENERATED_RESOURCES);
+#endif
+    for (const fs::path& c : candidates) {
+        if (!fs::is_directory(c, ec)) continue;
+        folders.resources.push_back(fs::weakly_canonical(c, ec).string());
+        return;
+    }
+}
 }  // namespace
 
 bool resolveFolders(const AppOptions& options, Folders& folders, std::string& error) {
@@ -54,6 +74,7 @@ bool resolveFolders(const AppOptions& options, Folders& folders, std::string& er
             return false;
         }
         folders.resources.push_back(fs::absolute(options.resourcesDir, ec).lexically_normal().string());
+        addGeneratedContent(folders);
         return true;
     }
     std::vector<fs::path> candidates;
@@ -77,6 +98,7 @@ bool resolveFolders(const AppOptions& options, Folders& folders, std::string& er
         error = "cannot find the game's content (a Resources folder with gameInfos/); use --resources DIR";
         return false;
     }
+    addGeneratedContent(folders);
     return true;
 }
 
