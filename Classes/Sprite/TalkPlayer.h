@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Common/LayoutView.h"
+#include "engine/base/Value.h"
+#include "engine/layout/PictureLoaders.h"
+#include "engine/nodes/Scale9Sprite.h"
+#include "engine/nodes/Sprite.h"
+
+// The player's post in the chat: a balloon hanging to the left of the cell's position, the
+// time at its foot and "既読" above the time once the character has posted after it.
+class TalkPlayer : public LayoutView<TalkPlayer, engine::Sprite> {
+public:
+    static const view::MemberTable<TalkPlayer>& members();
+
+    void onEnter() override;
+    const char* getTypeName() const override { return "TalkPlayer"; }
+
+    engine::RefPtr<engine::Scale9Sprite> imgBalloon9Sprite;
+    engine::RefPtr<engine::Label> labelContents;
+
+    engine::ValueMap characterInfo;
+    engine::ValueMap record;
+
+protected:
+    friend LayoutView;
+    TalkPlayer() = default;
+
+private:
+    bool setUp_ = false;
+};
+
+using TalkPlayerLoader = ViewLoader<TalkPlayer, engine::SpriteLoader>;
+
+class TalkPlayerCreator {
+public:
+    static engine::RefPtr<TalkPlayer> createUi(const engine::ValueMap& characterInfo,
+                                               const engine::ValueMap& record);
+};
