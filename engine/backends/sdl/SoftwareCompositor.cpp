@@ -41,6 +41,26 @@ inline uint32_t scaleEach(uint32_t s, uint32_t fa, uint32_t fr, uint32_t fg, uin
     return (a << 24) | (r << 16) | (g << 8) | b;
 }
 
+// a + (b - a) * w / 256 for every channel (w from 0 to 256).
+inline uint32_t lerp(uint32_t a, uint32_t b, uint32_t w) {
+    uint32_t iw = 256 - w;
+    uint32_t rb = (((a & 0x00ff00ffu) * iw + (b & 0x00ff00ffu) * w) >> 8) & 0x00ff00ffu;
+    uint32_t ag = (((a >> 8) & 0x00ff00ffu) * iw + ((b >> 8) & 0x00ff00ffu) * w) & 0xff00ff00u;
+    return rb | ag;
+}
+
+// Where a destination pixel centre falls in a source span of n pixels drawn over [lo, hi):
+// the two source pixels around it and the weight of the second, out of 256.
+using Tap = SoftwareCompositor::Tap;
+inline Tap tapAt(int pixel, float lo, float hi, int n, bool mirrored) {
+    float centre = static_cast<float>(pixel) + 0.5f;
+    float u = (mirrored ? hi - centre : centre - lo) * static_cast<float>(n) / (hi - lo) - 0.5f;
+    float base = std::floor(u);
+    int a = static_cast<int>(base);
+    auto w = static_cast<uint32_t>(std::lround((u - base) * 256));
+    return Tap{std::clamp(a, 0, n - 1), std::clamp(a + 1, 0, n - 1), w};
+}
+
 // A byte factor (0..255) as a multiplier out of 256.
 inline uint32_t to256(uint32_t f) {
     return f + (f >> 7);
@@ -171,13 +191,20 @@ void SoftwareCompositor::fillRect(float x0, float y0, float x1, float y1, Color4
 
 void SoftwareCompositor::blit(const CpuImage& image, int sx, int sy, int sw, int sh, float x0, float y0,
                               float x1, float y1, Color4B tint, bool flipX, bool flipY) {
-    // The source rectangle must lie inside the image; a frame that overhangs is cut to it.
-    int sx1 = std::min(sx + sw, image.width), sy1 = std::min(sy + sh, image.height);
-    sx = std::max(sx, 0);
-    sy = std::max(sy, 0);
-    sw = sx1 - sx;
-    sh = sy1 - sy;
     if (sw <= 0 || sh <= 0 || tint.a == 0 || x1 <= x0 || y1 <= y0) return;
+    // The source rectangle must lie inside the image: a frame that overhangs it is cut to it,
+    // and so is the part of the quad that showed the missing pixels.
+    auto cut = [](int& s, int& n, int limit, float& lo, float& hi, bool mirrored) {
+        float perPixel = (hi - lo) / static_cast<float>(n);
+        int before = std::max(0, -s), after = std::max(0, s + n - limit);
+        s += before;
+        n -= before + after;
+        (mirrored ? hi : lo) += (mirrored ? -1.0f : 1.0f) * perPixel * static_cast<float>(before);
+        (mirrored ? lo : hi) -= (mirrored ? -1.0f : 1.0f) * perPixel * static_cast<float>(after);
+    };
+    cut(sx, sw, image.width, x0, x1, flipX);
+    cut(sy, sh, image.height, y0, y1, flipY);
+    if (sw <= 0 || sh <= 0) return;
     int rx0, rx1, ry0, ry1;
     coveredSpan(x0, x1, rx0, rx1);
     coveredSpan(y0, y1, ry0, ry1);
@@ -185,14 +212,25 @@ void SoftwareCompositor::blit(const CpuImage& image, int sx, int sy, int sw, int
     int cx1 = std::min(rx1, clipX1_), cy1 = std::min(ry1, clipY1_);
     if (cx0 >= cx1 || cy0 >= cy1) return;
 
-    const float stepX = static_cast<float>(sw) / (x1 - x0), stepY = static_cast<float>(sh) / (y1 - y0);
-    columns_.resize(static_cast<size_t>(cx1 - cx0));
+    const size_t run = static_cast<size_t>(cx1 - cx0);
+    // Drawn at its own size the picture is copied pixel for pixel, which keeps text crisp;
+    // scaled (a window smaller or larger than the design) it is filtered, so thin strokes
+    // neither vanish nor turn jagged.
+    const bool scaled = x1 - x0 != static_cast<float>(sw) || y1 - y0 != static_cast<float>(sh);
+    columns_.resize(run);
+    if (scaled) taps_.resize(run);
     for (int x = cx0; x < cx1; ++x) {
-        int u = std::clamp(static_cast<int>((static_cast<float>(x) + 0.5f - x0) * stepX), 0, sw - 1);
-        columns_[static_cast<size_t>(x - cx0)] = sx + (flipX ? sw - 1 - u : u);
+        auto i = static_cast<size_t>(x - cx0);
+        if (scaled) {
+            taps_[i] = tapAt(x, x0, x1, sw, flipX);
+            columns_[i] = sx + taps_[i].first;
+        } else {
+            int u = std::clamp(static_cast<int>(static_cast<float>(x) + 0.5f - x0), 0, sw - 1);
+            columns_[i] = sx + (flipX ? sw - 1 - u : u);
+        }
     }
-    // Unscaled and unmirrored: one source pixel per destination pixel, in order.
-    bool straight = !flipX && x1 - x0 == static_cast<float>(sw);
+    // One source pixel per destination pixel, in order.
+    const bool straight = !scaled && !flipX;
 
     Tint t;
     t.white = tint.r == 255 && tint.g == 255 && tint.b == 255;
@@ -201,16 +239,27 @@ void SoftwareCompositor::blit(const CpuImage& image, int sx, int sy, int sw, int
     t.fr = to256((tint.r * tint.a + 127u) / 255u);
     t.fg = to256((tint.g * tint.a + 127u) / 255u);
     t.fb = to256((tint.b * tint.a + 127u) / 255u);
-    const size_t run = static_cast<size_t>(cx1 - cx0);
     std::vector<uint32_t>& gathered = gathered_;
     if (!straight) gathered.resize(run);
+    auto rowAt = [&](int v) { return image.pixels.data() + static_cast<size_t>(sy + v) * image.width; };
 
     for (int y = cy0; y < cy1; ++y) {
-        int v = std::clamp(static_cast<int>((static_cast<float>(y) + 0.5f - y0) * stepY), 0, sh - 1);
-        const uint32_t* src =
-            image.pixels.data() + static_cast<size_t>(sy + (flipY ? sh - 1 - v : v)) * image.width;
         auto* dst =
             reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) + y * target_->pitch) + cx0;
+        if (scaled) {
+            Tap ty = tapAt(y, y0, y1, sh, flipY);
+            const uint32_t *top = rowAt(ty.first) + sx, *bottom = rowAt(ty.second) + sx;
+            for (size_t i = 0; i < run; ++i) {
+                const Tap& tx = taps_[i];
+                uint32_t upper = lerp(top[tx.first], top[tx.second], tx.weight);
+                uint32_t lower = lerp(bottom[tx.first], bottom[tx.second], tx.weight);
+                gathered[i] = lerp(upper, lower, ty.weight);
+            }
+            blendSpan(gathered.data(), dst, run, t);
+            continue;
+        }
+        int v = std::clamp(static_cast<int>(static_cast<float>(y) + 0.5f - y0), 0, sh - 1);
+        const uint32_t* src = rowAt(flipY ? sh - 1 - v : v);
         if (straight && t.plain && image.opaque) {
             std::memcpy(dst, src + columns_.front(), run * sizeof(uint32_t));
             continue;

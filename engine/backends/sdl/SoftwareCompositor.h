@@ -19,8 +19,9 @@ struct CpuImage {
     static CpuImage fromRgba(const uint8_t* rgba, int width, int height, int pitch);
 };
 
-// Draws unrotated quads straight into an ARGB8888 surface: nearest-pixel sampling, per-quad
-// colour and alpha modulation, source-over blending, a clip rectangle.
+// Draws unrotated quads straight into an ARGB8888 surface: pixel for pixel at their own size,
+// bilinear when scaled, per-quad colour and alpha modulation, source-over blending, a clip
+// rectangle.
 //
 // NOTE: this is the off-screen renderer's hot path. SDL's own software blitters were measured
 // at about 3.5 ns per blended pixel, and about 10 ns once alpha modulation (a fading sprite)
@@ -28,6 +29,13 @@ struct CpuImage {
 // pixels, copy opaque runs and blend with two multiplies per pixel.
 class SoftwareCompositor {
 public:
+    // A filtered sample along one axis: two neighbouring source pixels and the second's weight
+    // out of 256.
+    struct Tap {
+        int first, second;
+        uint32_t weight;
+    };
+
     // The surface must be ARGB8888 and outlive the compositor's use of it.
     explicit SoftwareCompositor(SDL_Surface* target) : target_(target) {}
 
@@ -47,6 +55,7 @@ private:
     int clipX0_ = 0, clipY0_ = 0, clipX1_ = 0, clipY1_ = 0;
     std::vector<int> columns_;        // source column of each destination column of a blit
     std::vector<uint32_t> gathered_;  // a scaled or mirrored row's source pixels, in order
+    std::vector<Tap> taps_;           // scaled: the two source columns of each destination column
 };
 
 }  // namespace engine

@@ -70,47 +70,69 @@ TEST(SoftwareCompositor, BlendsLikeStraightAlphaSourceOverForEveryTintAndWidth) 
     }
 }
 
-TEST(SoftwareCompositor, ScalesMirrorsAndClips) {
-    // A 2 x 1 picture, red then blue, drawn 4 x 2 pixels wide: each source pixel covers two.
-    uint8_t rgba[] = {255, 0, 0, 255, 0, 0, 255, 255};
-    CpuImage img = CpuImage::fromRgba(rgba, 2, 1, 8);
+TEST(SoftwareCompositor, CopiesPixelForPixelAtItsOwnSizeMirroredAndClipped) {
+    // Red, green, blue, white.
+    uint8_t rgba[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    CpuImage img = CpuImage::fromRgba(rgba, 4, 1, 16);
     EXPECT_TRUE(img.opaque);
-    Surface target(6, 3);
+    Surface target(6, 2);
     SoftwareCompositor c(target.s);
     auto row = [&](int y) {
         std::string out;
         for (int x = 0; x < 6; ++x) {
             uint32_t p = target.at(x, y) & 0xffffff;
-            out += p == 0xff0000 ? 'R' : p == 0x0000ff ? 'B' : '.';
+            out += p == 0xff0000   ? 'R'
+                   : p == 0x00ff00 ? 'G'
+                   : p == 0x0000ff ? 'B'
+                   : p == 0xffffff ? 'W'
+                                   : '.';
         }
         return out;
     };
     struct Case {
+        float x0;
         bool flipX;
         int clipX, clipW;
-        const char* row0;
+        int sx, sw;  // the source rectangle's columns
+        const char* row;
     } cases[] = {
-        {false, 0, 6, ".RRBB."},
-        {true, 0, 6, ".BBRR."},
-        {false, 2, 2, "..RB.."},  // only columns 2 and 3 may change
+        {1, false, 0, 6, 0, 4, ".RGBW."},    {1, true, 0, 6, 0, 4, ".WBGR."},
+        {1, false, 2, 2, 0, 4, "..GB.."},     // only columns 2 and 3 may change
+        {0.5f, false, 0, 6, 0, 4, "RGBW.."},  // pixel centres 0.5 to 3.5 lie in [0.5, 4.5)
+        {1, false, 0, 6, 2, 5, ".BW..."},     // a source overhanging the picture is cut to it
     };
     for (const Case& k : cases) {
-        c.setClip(0, 0, 6, 3);
+        c.setClip(0, 0, 6, 2);
         c.clear(Color4B(0, 0, 0, 255));
-        c.setClip(k.clipX, 0, k.clipW, 3);
-        c.blit(img, 0, 0, 2, 1, 1, 0, 5, 2, Color4B(255, 255, 255, 255), k.flipX, false);
-        EXPECT_EQ(row(0), k.row0) << "flip " << k.flipX << " clip " << k.clipX;
-        EXPECT_EQ(row(1), k.row0);
-        EXPECT_EQ(row(2), "......");
+        c.setClip(k.clipX, 0, k.clipW, 2);
+        c.blit(img, k.sx, 0, k.sw, 1, k.x0, 0, k.x0 + static_cast<float>(k.sw), 1,
+               Color4B(255, 255, 255, 255), k.flipX, false);
+        EXPECT_EQ(row(0), k.row) << "x0 " << k.x0 << " flip " << k.flipX << " clip " << k.clipX << " source "
+                                 << k.sx;
+        EXPECT_EQ(row(1), "......");
     }
-    // Half-way pixel centres: a quad from 0.4 to 2.4 covers pixels 0 and 1 (centres 0.5, 1.5).
-    c.setClip(0, 0, 6, 3);
+}
+
+TEST(SoftwareCompositor, FiltersWhenScaled) {
+    // Red then blue, drawn twice as wide: the pixels between blend, the ends stay pure.
+    uint8_t rgba[] = {255, 0, 0, 255, 0, 0, 255, 255};
+    CpuImage img = CpuImage::fromRgba(rgba, 2, 1, 8);
+    Surface target(4, 1);
+    SoftwareCompositor c(target.s);
+    c.setClip(0, 0, 4, 1);
     c.clear(Color4B(0, 0, 0, 255));
-    c.blit(img, 0, 0, 2, 1, 0.4f, 0, 2.4f, 1, Color4B(255, 255, 255, 255), false, false);
-    EXPECT_EQ(row(0), "RB....");
-    // A source rectangle that overhangs the picture is cut to it instead of reading past it.
-    c.blit(img, 1, 0, 5, 1, 0, 2, 5, 3, Color4B(255, 255, 255, 255), false, false);
-    EXPECT_EQ(row(2), "BBBBB.");
+    c.blit(img, 0, 0, 2, 1, 0, 0, 4, 1, Color4B(255, 255, 255, 255), false, false);
+    const int red[] = {255, 191, 64, 0};
+    for (int x = 0; x < 4; ++x) {
+        EXPECT_NEAR(channel(target.at(x, 0), 16), red[x], 1) << x;
+        EXPECT_NEAR(channel(target.at(x, 0), 0), 255 - red[x], 1) << x;
+    }
+    // Shrunk to one pixel, the two become one even mix.
+    c.clear(Color4B(0, 0, 0, 255));
+    c.blit(img, 0, 0, 2, 1, 0, 0, 1, 1, Color4B(255, 255, 255, 255), false, false);
+    EXPECT_NEAR(channel(target.at(0, 0), 16), 128, 1);
+    EXPECT_NEAR(channel(target.at(0, 0), 0), 128, 1);
+    EXPECT_EQ(target.at(1, 0), 0xff000000u);
 }
 
 TEST(SoftwareCompositor, FillsRectanglesOpaqueAndTranslucent) {
