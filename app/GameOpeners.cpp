@@ -1,5 +1,6 @@
 // The game's scenes a script or the window can start at. Whoever adds a scene registers it here.
 #include "Scene/StoryScene.h"
+#include "Scene/TalkListScene.h"
 #include "app/SceneOpeners.h"
 
 namespace app {
@@ -26,6 +27,17 @@ void registerGameOpeners() {
                 !parseIntArg(args[1], 1, 5, "STORY", story, error))
                 return nullptr;
             return StoryScene::createScene(chara, story, 1);
+        });
+    registerOpener(
+        "talk-list", "talk-list MODE",
+        [](const std::vector<std::string>& args, std::string& error) -> engine::RefPtr<engine::Scene> {
+            int mode = 0;
+            if (args.size() != 1) {
+                error = "talk-list takes the tab: 0 friends, 1 talk";
+                return nullptr;
+            }
+            if (!parseIntArg(args[0], 0, 1, "MODE", mode, error)) return nullptr;
+            return TalkListScene::createScene(mode);
         });
 }
 
