@@ -1,0 +1,81 @@
+#include "Dialog/ItemBuyDialog.h"
+
+#include "Common/ButtonCaption.h"
+#include "Common/CommFunc.h"
+#include "Common/Sounds.h"
+#include "Sprite/ItemButton.h"
+#include "engine/events/NotificationCenter.h"
+
+const view::MemberTable<ItemBuyDialog>& ItemBuyDialog::members() {
+    static const view::MemberTable<ItemBuyDialog> table = {
+        view::member("labelItemName", &ItemBuyDialog::labelItemName),
+        view::member("labelText", &ItemBuyDialog::labelText),
+        view::member("imgItem", &ItemBuyDialog::imgItem),
+        view::member("btnYes", &ItemBuyDialog::btnYes),
+        view::member("btnNo", &ItemBuyDialog::btnNo),
+    };
+    return table;
+}
+
+const view::ControlSelectorTable<ItemBuyDialog>& ItemBuyDialog::controlSelectors() {
+    static const view::ControlSelectorTable<ItemBuyDialog> table = {
+        view::selector("onYes", &ItemBuyDialog::onYes),
+        view::selector("onNo", &ItemBuyDialog::onNo),
+    };
+    return table;
+}
+
+engine::RefPtr<ItemBuyDialog> ItemBuyDialogCreator::createLayer(const engine::ValueMap& item) {
+    return view::makeLayer<ItemBuyDialog, ItemBuyDialogLoader>("ItemBuyDialog",
+                                                               [&](ItemBuyDialog& d) { d.item = item; });
+}
+
+std::string ItemBuyDialog::priceText(const engine::ValueMap& item) {
+    if (ItemButton::isPresent(item))
+        return common::CommFunc::numberFormat(ItemButton::itemValue(item, "price").asInt(), "") +
+               "金钱\n要购买吗？";
+    // Coin prices are small and shown as the plain number.
+    return std::to_string(ItemButton::itemValue(item, "needPoint").asInt()) + "硬币\n要购买吗？";
+}
+
+void ItemBuyDialog::onEnter() {
+    LayoutView::onEnter();
+    if (labelItemName) {
+        labelItemName->setScale(0.6f);
+        labelItemName->setColor(engine::Color3B::black());
+        labelItemName->setString(ItemButton::itemValue(item, "name").asString());
+    }
+    if (labelText) {
+        labelText->setScale(0.5f);
+        labelText->setColor(engine::Color3B::black());
+        labelText->setString(priceText(item));
+        labelText->setAlignment(engine::TextHAlignment::Center, engine::TextVAlignment::Center);
+    }
+    if (imgItem) imgItem->setTexture(ItemButton::itemValue(item, "imgDialogPath").asString());
+    common::setButtonCaption(btnYes, "是");
+    common::setButtonCaption(btnNo, "否");
+}
+
+bool ItemBuyDialog::answer() {
+    if (answered_) return false;
+    answered_ = true;
+    if (btnYes) btnYes->setEnabled(false);
+    if (btnNo) btnNo->setEnabled(false);
+    return true;
+}
+
+void ItemBuyDialog::onYes(engine::Ref*, engine::ControlEvent) {
+    if (!answer()) return;
+    common::Sounds::playSE("ok");
+    engine::RefPtr<ItemBuyDialog> keep(this);  // a row's result dialog may be opened meanwhile
+    auto payload = engine::Node::create();
+    payload->setName(ItemButton::itemValue(item, "key").asString());
+    engine::NotificationCenter::getInstance().postNotification("item_buy", payload);
+    hide();
+}
+
+void ItemBuyDialog::onNo(engine::Ref*, engine::ControlEvent) {
+    if (!answer()) return;
+    common::Sounds::playSE("cancel");
+    hide();
+}
