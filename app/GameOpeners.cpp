@@ -1,4 +1,6 @@
 // The game's scenes a script or the window can start at. Whoever adds a scene registers it here.
+#include "Scene/HelpScene.h"
+#include "Scene/MenuScene.h"
 #include "Scene/StoryScene.h"
 #include "Scene/TalkListScene.h"
 #include "app/SceneOpeners.h"
@@ -39,6 +41,22 @@ void registerGameOpeners() {
             if (!parseIntArg(args[0], 0, 1, "MODE", mode, error)) return nullptr;
             return TalkListScene::createScene(mode);
         });
+    registerOpener("menu", "menu",
+                   [](const std::vector<std::string>& args, std::string& error) -> engine::RefPtr<engine::Scene> {
+                       if (!args.empty()) {
+                           error = "menu takes no arguments";
+                           return nullptr;
+                       }
+                       return MenuScene::createScene();
+                   });
+    registerOpener("help", "help",
+                   [](const std::vector<std::string>& args, std::string& error) -> engine::RefPtr<engine::Scene> {
+                       if (!args.empty()) {
+                           error = "help takes no arguments";
+                           return nullptr;
+                       }
+                       return HelpScene::createScene();
+                   });
 }
 
 }  // namespace app
