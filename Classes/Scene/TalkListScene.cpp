@@ -5,6 +5,7 @@
 #include "Common/Sounds.h"
 #include "Ext/GoogleAnalytics.h"
 #include "Ext/SnsShare.h"
+#include "Scene/MenuScene.h"
 #include "Sprite/TalkListBase.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/ui/MenuItem.h"
@@ -133,6 +134,5 @@ void TalkListScene::onBack(engine::Ref*, engine::ControlEvent) {
 }
 
 void TalkListScene::goToMenu() {
-    // MenuScene::createScene() once the menu exists.
-    engine::log("TalkListScene: the menu scene is not built yet; staying on the list");
+    engine::Director::getInstance().replaceScene(MenuScene::createScene());
 }

@@ -1,5 +1,6 @@
 #include "Scene/TalkListScene.h"
 
+#include "Scene/MenuScene.h"
 #include "Scene/TalkScene.h"
 #include "Sprite/TalkListBase.h"
 #include "engine/scene/TransitionSlideIn.h"
@@ -198,4 +199,17 @@ TEST_F(TalkListSceneTest, ARowSlidesItsThreadInAndTheBadgeIsGoneOnTheWayBack) {
     ASSERT_TRUE(again);
     EXPECT_FALSE(again->imgBadge->isVisible());
     EXPECT_EQ(again->labelLastTalk->getString(), "故事3");
+}
+
+TEST_F(TalkListSceneTest, BackAndTheMenuItemReturnToTheMenu) {
+    for (bool viaItem : {false, true}) {
+        SCOPED_TRACE(viaItem);
+        TalkListScene* list = open(TalkListScene::ModeTalk);
+        ASSERT_TRUE(list);
+        audio->clear();
+        tap(viaItem ? static_cast<engine::Node*>(item(list, 4)) : list->getChildByName("btnBack"));
+        frames(1);
+        EXPECT_TRUE(view<MenuScene>());
+        EXPECT_EQ(effectCount("button"), 1);
+    }
 }
