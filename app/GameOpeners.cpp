@@ -1,4 +1,5 @@
 // The game's scenes a script or the window can start at. Whoever adds a scene registers it here.
+#include "Scene/CharacterRoomScene.h"
 #include "Scene/HelpScene.h"
 #include "Scene/MenuScene.h"
 #include "Scene/StoryScene.h"
@@ -29,6 +30,20 @@ void registerGameOpeners() {
                 !parseIntArg(args[1], 1, 5, "STORY", story, error))
                 return nullptr;
             return StoryScene::createScene(chara, story, 1);
+        });
+    registerOpener(
+        "room", "room [ending CHARA | review]",
+        [](const std::vector<std::string>& args, std::string& error) -> engine::RefPtr<engine::Scene> {
+            if (args.empty()) return CharacterRoomScene::createScene();
+            if (args.size() == 1 && args[0] == "review")
+                return CharacterRoomScene::createSceneShowReviewDialog();
+            int chara = 0;
+            if (args.size() == 2 && args[0] == "ending") {
+                if (!parseIntArg(args[1], 1, 5, "CHARA", chara, error)) return nullptr;
+                return CharacterRoomScene::createSceneRefererEnding(chara);
+            }
+            error = "room takes nothing, \"ending CHARA\" or \"review\"";
+            return nullptr;
         });
     registerOpener(
         "talk-list", "talk-list MODE",
