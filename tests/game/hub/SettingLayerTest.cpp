@@ -98,9 +98,9 @@ TEST_F(SettingLayerTest, CreditsPageAndTheFooterBack) {
 TEST_F(SettingLayerTest, ReviewOpensAboveAndBlocksTheSwitches) {
     ready();
     tap(layer->btnReview);
-    CommonDialog* review = nullptr;
+    RefPtr<CommonDialog> review;  // kept: the dialog is freed when it closes
     for (auto& child : scene->getChildren())
-        if (auto* d = dynamic_cast<CommonDialog*>(child.get())) review = d;
+        if (auto* d = dynamic_cast<CommonDialog*>(child.get())) review = RefPtr<CommonDialog>(d);
     ASSERT_TRUE(review);
     EXPECT_TRUE(review->kind == CommonDialog::KindReview || review->kind == CommonDialog::KindReviewGrant);
     frames(20);

@@ -46,7 +46,7 @@ TEST_F(ItemsTest, PurchasesPayMoneyForPresentsAndCoinsForTrainingItems) {
         auto list = openList(ItemButton::KindShop);
 
         tapInList(list, actionCopy(list, c.key));
-        auto* ask = topmost<ItemBuyDialog>();
+        RefPtr<ItemBuyDialog> ask(topmost<ItemBuyDialog>());  // kept: the dialog is freed when it closes
         ASSERT_TRUE(ask);
         EXPECT_EQ(ask->labelText->getString(), c.askText);
         EXPECT_EQ(ask->labelItemName->getString(), itemEntry(c.key).at("name").asString());

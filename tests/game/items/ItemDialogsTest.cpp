@@ -81,7 +81,7 @@ TEST_F(ItemsTest, APresentAddsItsClosenessAndAsksTheHeaderForTheHearts) {
     auto list = openList(ItemButton::KindPresent, 2);
     PayloadRecorder hearts("closeness_add_header_anime");
     tapInList(list, actionCopy(list, "present_item_5"));
-    auto* dialog = topmost<ItemPresentDialog>();
+    RefPtr<ItemPresentDialog> dialog(topmost<ItemPresentDialog>());  // kept: freed when it closes
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->labelText->getString(), "要送礼吗？");
     EXPECT_EQ(dialog->labelItemName->getString(), "猫咪琴谱夹");

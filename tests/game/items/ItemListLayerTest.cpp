@@ -141,7 +141,7 @@ TEST_F(ItemListLayerTest, BackFromTheShopReachedThroughTheHeldListReopensIt) {
     tap(held->footerMenu->buttonRight);
     EXPECT_EQ(screenRight.count, 0);  // the screen's own footer never hears the list's
     EXPECT_EQ(held->getParent(), nullptr);
-    auto* shop = topmost<ItemListLayer>();
+    RefPtr<ItemListLayer> shop(topmost<ItemListLayer>());
     ASSERT_TRUE(shop);
     EXPECT_EQ(shop->listKind, ItemButton::KindShop);
     EXPECT_EQ(shop->returnKind, ItemButton::KindHeld);
@@ -151,7 +151,7 @@ TEST_F(ItemListLayerTest, BackFromTheShopReachedThroughTheHeldListReopensIt) {
     Vec2 back = centreOf(shop->footerMenu->buttonLeft);
     tapAt(back);
     EXPECT_EQ(shop->getParent(), nullptr);
-    auto* again = topmost<ItemListLayer>();
+    RefPtr<ItemListLayer> again(topmost<ItemListLayer>());
     ASSERT_TRUE(again);
     EXPECT_EQ(again->listKind, ItemButton::KindHeld);
     EXPECT_EQ(again->returnKind, 0);
@@ -181,7 +181,7 @@ TEST_F(ItemListLayerTest, UsingAnItemOrGivingAPresentClosesTheList) {
     openScreen("TrainingScene");
     auto list = openList(ItemButton::KindHeld);
     tapInList(list, actionCopy(list, "training_item_fever"));
-    auto* use = topmost<ItemUseDialog>();
+    RefPtr<ItemUseDialog> use(topmost<ItemUseDialog>());
     ASSERT_TRUE(use);
     tap(use->btnYes);
     EXPECT_NE(list->getParent(), nullptr);
@@ -234,7 +234,7 @@ TEST_F(ItemListLayerTest, AWatchedVideoGivesOneCoinAndRestartsTheWait) {
     auto shop = openList(ItemButton::KindShop);
     ASSERT_TRUE(shop->footerMenu->buttonRight->isEnabled());
     tap(shop->footerMenu->buttonRight);
-    auto* offer = topmost<VideoDialog>();
+    RefPtr<VideoDialog> offer(topmost<VideoDialog>());
     ASSERT_TRUE(offer);
     tap(offer->btnYes);
     EXPECT_EQ(countOnStage<VideoDialog>(), 0);
