@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/ContentCheck.h"
 #include "app/Runners.h"
 #include "app/SceneOpeners.h"
 
@@ -44,6 +45,7 @@ double millisecondsSinceProcessStart() {
 int clubroomMain(int argc, char** argv) {
     mainStart();
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "--check-content") return runContentCheck({args.begin() + 1, args.end()});
     AppOptions options;
     std::string error;
     if (!parseCommandLine(args, options, error)) {
