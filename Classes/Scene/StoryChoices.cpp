@@ -4,10 +4,8 @@
 #include "Common/DataManager.h"
 #include "Common/Sounds.h"
 #include "Ext/GoogleAnalytics.h"
-#if __has_include("Scene/MenuScene.h")
+#include "Scene/CharacterRoomScene.h"
 #include "Scene/MenuScene.h"
-#define STORY_HAS_MENU 1
-#endif
 #include "Scene/StoryScene.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -27,29 +25,19 @@ bool isAnswerButton(const engine::Node* child) {
     return child->getTag() >= 1;
 }
 
-engine::RefPtr<engine::Scene> menu() {
-#ifdef STORY_HAS_MENU
-    return MenuScene::createScene();
-#else
-    return nullptr;
-#endif
-}
-
 engine::RefPtr<engine::Scene> makeScene(const StoryScene::NextScene& next) {
     using Kind = StoryScene::NextScene::Kind;
     switch (next.kind) {
         case Kind::Menu:
-            return menu();
-        case Kind::CharacterRoom:
-            // CharacterRoomScene::createScene()
+            return MenuScene::createScene();
         case Kind::CharacterRoomShowReview:
-            // CharacterRoomScene::createSceneShowReviewDialog()
+            return CharacterRoomScene::createSceneShowReviewDialog();
         case Kind::CharacterRoomRefererEnding:
-            // CharacterRoomScene::createSceneRefererEnding(next.chara)
-            engine::log("StoryScene: キャラクタールームはまだないのでメニューへ");
-            return menu();
+            return CharacterRoomScene::createSceneRefererEnding(next.chara);
+        case Kind::CharacterRoom:
+            break;
     }
-    return menu();
+    return CharacterRoomScene::createScene();
 }
 }  // namespace
 

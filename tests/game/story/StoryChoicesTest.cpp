@@ -1,4 +1,5 @@
 #include "Common/DataManager.h"
+#include "Scene/CharacterRoomScene.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/textures/TextureCache.h"
 #include "tests/game/story/StoryFixture.h"
@@ -128,6 +129,9 @@ TEST_F(StoryChoicesTest, AnAnswerOnTheLastEntryCountsBeforeTheEndingIsChosen) {
     for (const auto& call : host.host->calls)
         if (call.text() == "trackEvent エンディング キャラ_1 1_GOOD_ENDING") endingEvent = true;
     EXPECT_TRUE(endingEvent);
+    auto* room = dynamic_cast<CharacterRoomScene*>(nextView());
+    ASSERT_TRUE(room);
+    EXPECT_EQ(room->endingReferer, 1);
 }
 
 TEST_F(StoryChoicesTest, AWeakAnswerOnTheLastEntryLeadsToTheBadEnding) {
@@ -175,7 +179,7 @@ TEST_F(StoryChoicesTest, SkipStopsAtTheNextQuestionOrTheLastEntryAndRestoresMusi
     EXPECT_FALSE(story->isTextFinished);
 }
 
-TEST_F(StoryChoicesTest, TheEndStoresProgressLeavesAnUnreadPostAndTakesNoMoreTaps) {
+TEST_F(StoryChoicesTest, TheEndStoresProgressLeavesAnUnreadPostAndAsksForAReviewOnce) {
     ASSERT_TRUE(openStory(1, 3));
     advance();
     EXPECT_FALSE(story->isTouchEnabled);
@@ -183,12 +187,22 @@ TEST_F(StoryChoicesTest, TheEndStoresProgressLeavesAnUnreadPostAndTakesNoMoreTap
     EXPECT_FALSE(data.isStoryPlaying(1, 3));
     EXPECT_EQ(data.getNotReadCount(1), 1);
     EXPECT_EQ(data.getClearCount(1), 0);
-    ASSERT_TRUE(nextView());
+    auto* room = dynamic_cast<CharacterRoomScene*>(nextView());
+    ASSERT_TRUE(room);
+    EXPECT_TRUE(room->showReviewDialog);  // the third date asks for a review
 
     tapText();
     tap(story->btnSkip);
     EXPECT_EQ(data.getStoryNo(1), 2);
     EXPECT_EQ(data.getNotReadCount(1), 1);
+
+    data.setDisplayedReviewDialog(true);  // asked once: the plain room from now on
+    ASSERT_TRUE(openStory(1, 3));
+    advance();
+    room = dynamic_cast<CharacterRoomScene*>(nextView());
+    ASSERT_TRUE(room);
+    EXPECT_FALSE(room->showReviewDialog);
+    EXPECT_EQ(room->endingReferer, 0);
 }
 
 TEST_F(StoryChoicesTest, TheNextSceneDependsOnTheStoryAndTheReviewRequest) {
