@@ -11,9 +11,12 @@
 #include "Ext/GoogleAnalytics.h"
 #include "Ext/SnsShare.h"
 #include "Layer/FooterMenuLayer.h"
+#include "Layer/ItemListLayer.h"
 #include "Layer/SettingLayer.h"
 #include "Layer/TutorialLayer.h"
+#include "Scene/CharacterRoomScene.h"
 #include "Scene/HelpScene.h"
+#include "Scene/TalkListScene.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/events/NotificationCenter.h"
@@ -52,13 +55,13 @@ void share() {
 // What each menu button opens, by tag. A tag without a line does nothing.
 const std::map<int, std::function<void()>>& menuActions() {
     static const std::map<int, std::function<void()>> actions = {
-        // CharacterRoomScene::createScene()
-        {1, [] { notYet("CharacterRoomScene"); }},
-        // ItemListLayerCreator::createLayer(2, 0, 0), shown with showPriority()
-        {2, [] { notYet("ItemListLayer"); }},
+        {1, [] { openScene(CharacterRoomScene::createScene()); }},
+        {2,
+         [] {
+             if (auto items = ItemListLayerCreator::createLayer(2, 0, 0)) items->showPriority();
+         }},
         {3, [] { share(); }},
-        // TalkListScene::createScene(1)
-        {4, [] { notYet("TalkListScene"); }},
+        {4, [] { openScene(TalkListScene::createScene(1)); }},
         // TrainingScene::createScene(1) ... (4)
         {5, [] { notYet("TrainingScene(1)"); }},
         {6, [] { notYet("TrainingScene(2)"); }},

@@ -178,7 +178,23 @@ TEST_F(MenuSceneTest, TutorialStepsFiveAndEightLetTheirButtonsThrough) {
     EXPECT_TRUE(MenuScene::tutorialAllows(9));
 }
 
-TEST_F(MenuSceneTest, HelpReplacesTheMenuAndSettingsOpenOverIt) {
+TEST_F(MenuSceneTest, ScreenButtonsReplaceTheMenu) {
+    struct Case {
+        int tag;
+        const char* view;
+    };
+    for (const Case& c : {Case{1, "CharacterRoomScene"}, Case{4, "TalkListScene"}, Case{9, "HelpScene"}}) {
+        SCOPED_TRACE(c.tag);
+        tap(button(open(), c.tag));
+        frames(1);
+        Node* view = Director::getInstance().getRunningScene()->getChildByTag(1);
+        ASSERT_TRUE(view);
+        EXPECT_STREQ(view->getTypeName(), c.view);
+    }
+}
+
+TEST_F(MenuSceneTest, ShopSettingsAndShareOpenOverTheMenu) {
+    gametest::ScopedHost host;
     MenuScene* menu = open();
     tap(button(menu, 10));
     auto settings = dialogs<SettingLayer>();
@@ -189,9 +205,24 @@ TEST_F(MenuSceneTest, HelpReplacesTheMenuAndSettingsOpenOverIt) {
         settings[0]->btnReview->getBackgroundSpriteForState(Control::State::Normal)->getSpriteFrame());
     settings[0]->hideLayer();
 
-    tap(button(menu, 9));
-    frames(1);
-    EXPECT_EQ(Director::getInstance().getRunningScene()->getSceneName(), "HelpScene");
+    tap(button(menu, 2));
+    auto& children = Director::getInstance().getRunningScene()->getChildren();
+    ASSERT_FALSE(children.empty());
+    EXPECT_STREQ(children.back()->getTypeName(), "ItemListLayer");
+    EXPECT_EQ(children.back()->getLocalZOrder(), ModalLayer::PriorityZOrder);
+    children.back()->removeFromParent();
+
+    host.host->calls.clear();
+    tap(button(menu, 3));
+    ASSERT_EQ(host.host->calls.size(), 1u);
+    // The tweet dialog: the share text with the picture, to the twitter package.
+    EXPECT_EQ(host.host->calls[0].name, "snsPost");
+    const auto& args = host.host->calls[0].args;
+    ASSERT_EQ(args.size(), 3u);
+    EXPECT_NE(std::get<std::string>(args[0]).find("DLはこちら"), std::string::npos);
+    EXPECT_EQ(std::get<std::string>(args[1]), "twitter_image.jpg");
+    EXPECT_EQ(std::get<std::string>(args[2]), "com.twitter");
+    EXPECT_EQ(Director::getInstance().getRunningScene()->getChildByTag(1), menu);
 }
 
 TEST_F(MenuSceneTest, ReviewGrantShowsTheMoneyAndThanksHalfASecondLater) {
