@@ -48,7 +48,14 @@ void TalkListBase::onEnter() {
         labelLastTalkDate->setScale(0.4f);
         labelLastTalkDate->setColor(engine::Color3B::black());
     }
-    if (labelLastTalk) labelLastTalk->setColor(engine::Color3B::black());
+    if (labelLastTalk) {
+        // The newest message may be the player's own text, which the bitmap font may not hold.
+        if (labelLastTalk->getFontKind() != engine::Label::FontKind::System) {
+            labelLastTalk->setSystemFontName("HiraKaku-W3");
+            labelLastTalk->setSystemFontSize(22);
+        }
+        labelLastTalk->setColor(engine::Color3B::black());
+    }
     if (labelBadge) labelBadge->setScale(0.46f);
 
     if (mode == 0) {
