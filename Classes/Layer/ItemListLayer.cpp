@@ -142,6 +142,7 @@ void ItemListLayer::buildRows() {
         ++number;
         engine::RefPtr<ItemButton> row = ItemButtonCreator::createUi(listKind, item, charaId);
         if (!row) continue;
+        row->setName("row_" + row->itemKey());  // for the script driver; the button copy takes the key
         scrollView->addChild(row);
         const bool left = number % 2 == 1;
         if (left) {

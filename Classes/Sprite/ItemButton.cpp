@@ -133,6 +133,12 @@ void ItemButton::createActionButton() {
     addChild(button);
 }
 
+std::string ItemButton::itemKey() const {
+    if (!key_.empty()) return key_;
+    auto key = item.find("key");
+    return key != item.end() ? key->second.asString() : "";
+}
+
 engine::UIButton* ItemButton::actionButton() const {
     if (Node* parent = getParent())
         if (auto* copy = parent->getChildByName<engine::UIButton>(key_)) return copy;

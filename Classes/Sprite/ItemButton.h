@@ -44,7 +44,8 @@ public:
     // The action button: the list's copy beside the row (named with the item key) when there
     // is one, else the row's own; null when the row has none.
     engine::UIButton* actionButton() const;
-    const std::string& itemKey() const { return key_; }
+    // The item's "key", also before the row enters the stage.
+    std::string itemKey() const;
 
     // Reading an item entry: a required key that is missing is a content error (logged) and
     // reads as nothing.
