@@ -1,7 +1,9 @@
 // Render time of a busy frame with SDL's software renderer, drawn off-screen at 640 x 1136: a
 // full-screen background picture, 200 tweening 64 x 64 sprites with alpha and 300 letters of
 // text. The figure is the time of drawScene alone (the frame's logic is bench_frame's); the
-// tweens run between the timed draws so every frame draws moved, faded sprites.
+// tweens run between the timed draws so every frame draws moved, faded sprites. The second
+// figure draws the same frame into the default window's 360 x 640 pixels, where every picture
+// is scaled and filtered.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -52,13 +54,13 @@ std::string letters(int n) {
     return out;
 }
 
-void BM_BusyFrameSoftware(benchmark::State& state) {
+void busyFrame(benchmark::State& state, int width, int height) {
     auto& director = Director::getInstance();
     director.reset();
-    director.setFrameSize(640, 1136);
+    director.setFrameSize(static_cast<float>(width), static_cast<float>(height));
     director.setDesignResolutionSize(640, 1136, ResolutionPolicy::FixedWidth);
     std::string error;
-    auto renderer = SdlRenderer::createOffscreen(640, 1136, error);
+    auto renderer = SdlRenderer::createOffscreen(width, height, error);
     if (!renderer) {
         state.SkipWithError(error.c_str());
         return;
@@ -99,8 +101,19 @@ void BM_BusyFrameSoftware(benchmark::State& state) {
     director.reset();
 }
 
+void BM_BusyFrameSoftware(benchmark::State& state) {
+    busyFrame(state, 640, 1136);
+}
+void BM_BusyFrameSoftwareWindow360(benchmark::State& state) {
+    busyFrame(state, 360, 640);
+}
+
 }  // namespace
 
 BENCHMARK(BM_BusyFrameSoftware)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BusyFrameSoftwareWindow360)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();
