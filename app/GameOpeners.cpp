@@ -4,6 +4,7 @@
 #include "Scene/MenuScene.h"
 #include "Scene/StoryScene.h"
 #include "Scene/TalkListScene.h"
+#include "Scene/TrainingScene.h"
 #include "app/SceneOpeners.h"
 
 namespace app {
@@ -72,6 +73,17 @@ void registerGameOpeners() {
                        }
                        return HelpScene::createScene();
                    });
+    registerOpener(
+        "training", "training PLACE",
+        [](const std::vector<std::string>& args, std::string& error) -> engine::RefPtr<engine::Scene> {
+            int place = 0;
+            if (args.size() != 1) {
+                error = "training takes the job place, 1 to 4";
+                return nullptr;
+            }
+            if (!parseIntArg(args[0], 1, 4, "PLACE", place, error)) return nullptr;
+            return TrainingScene::createScene(place);
+        });
 }
 
 }  // namespace app
