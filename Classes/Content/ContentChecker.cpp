@@ -1,8 +1,14 @@
 #include "Content/ContentChecker.h"
 
+#include "Content/CharacterRules.h"
+#include "Content/CodeAssetRules.h"
 #include "Content/ContentContext.h"
+#include "Content/DialogRules.h"
+#include "Content/HubRules.h"
 #include "Content/LayoutRules.h"
 #include "Content/SoundRules.h"
+#include "Content/StoryRules.h"
+#include "Content/TrainingRules.h"
 
 namespace content {
 
@@ -18,6 +24,12 @@ ContentReport ContentChecker::run(const std::vector<common::ViewInfo>& views) {
     // tags of the layouts.
     SoundRules::check(context);
     LayoutRules::check(context, views);
+    CodeAssetRules::check(context);
+    HubRules::check(context);
+    DialogRules::check(context);
+    TrainingRules::check(context);
+    CharacterRules::check(context);
+    StoryRules::check(context);
     return report;
 }
 

@@ -12,6 +12,15 @@ void ContentContext::checkSe(const std::string& file, const std::string& path, c
         report.add(file, path, "sound effect " + quote(name) + " is not under \"se\" in " + SoundsTable);
 }
 
+std::string ReadLayout::selectorOfMember(const std::string& memberName) const {
+    for (const auto& m : bindings) {
+        if (m.kind != engine::LayoutBinding::Kind::Member || m.name != memberName) continue;
+        for (const auto& s : bindings)
+            if (s.kind != engine::LayoutBinding::Kind::Member && s.nodePath == m.nodePath) return s.name;
+    }
+    return {};
+}
+
 const ReadLayout* ContentContext::layout(const std::string& className) const {
     auto it = layouts.find(className);
     return it == layouts.end() ? nullptr : &it->second;

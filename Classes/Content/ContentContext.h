@@ -8,6 +8,7 @@
 #include "Content/ContentReport.h"
 #include "engine/base/Ref.h"
 #include "engine/layout/AnimationManager.h"
+#include "engine/layout/LayoutReader.h"
 #include "engine/scene/Node.h"
 
 namespace content {
@@ -17,6 +18,10 @@ namespace content {
 struct ReadLayout {
     engine::RefPtr<engine::Node> root;
     engine::RefPtr<engine::AnimationManager> timelines;
+    std::vector<engine::LayoutBinding> bindings;
+
+    // The selector the layout gives the node bound to this member; empty when none.
+    std::string selectorOfMember(const std::string& memberName) const;
 };
 
 // What the rules share while one check runs: where problems go, the content folders, the sound

@@ -70,6 +70,7 @@ const std::set<std::string>* ContentFiles::atlasFrames(const std::string& atlas)
     auto found = atlases_.find(atlas);
     if (found != atlases_.end()) return found->second ? &*found->second : nullptr;
     auto& slot = atlases_[atlas];
+    if (!exists(atlas)) return nullptr;
     const Value* root = table(atlas, Value::Type::Map);
     if (!root) return nullptr;
     TableEntry entry(report_, atlas, "", *root);
@@ -98,6 +99,16 @@ const std::set<std::string>* ContentFiles::atlasFrames(const std::string& atlas)
     }
     slot = std::move(names);
     return &*slot;
+}
+
+bool ContentFiles::checkAtlas(const std::string& file, const std::string& path, const std::string& atlas) {
+    if (!exists(atlas)) {
+        report_.add(file, path,
+                    "atlas " + quote(atlas) +
+                        (isContentName(atlas) ? " not found" : " is not a name in the content folders"));
+        return false;
+    }
+    return atlasFrames(atlas) != nullptr;
 }
 
 void ContentFiles::indexAtlases() {

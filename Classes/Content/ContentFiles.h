@@ -29,8 +29,11 @@ public:
     bool exists(const std::string& name) const;
 
     // The frames of an atlas (a format-2 property list with its texture beside it); null when
-    // the atlas cannot be used (reported under its name).
+    // the atlas is missing (not reported: whoever names it reports that) or cannot be used
+    // (reported under its own name).
     const std::set<std::string>* atlasFrames(const std::string& atlas);
+    // Reports at FILE: PATH when the atlas is missing; false when it cannot be used.
+    bool checkAtlas(const std::string& file, const std::string& path, const std::string& atlas);
     // Every atlas under ccbResources/ that holds the frame, for hints.
     std::vector<std::string> atlasesWithFrame(const std::string& frame);
 
@@ -39,7 +42,8 @@ public:
     bool checkFile(const std::string& file, const std::string& path, const std::string& name,
                    const std::string& what);
     // Reports at FILE: PATH when the frame is in none of the atlases (with where it is, if
-    // anywhere). An atlas that cannot be used is reported once, under its own name.
+    // anywhere). Nothing more is said of a frame whose atlases are all missing or broken: that
+    // is reported where the atlas is named, or under the atlas's own name.
     bool checkFrame(const std::string& file, const std::string& path, const std::string& frame,
                     const std::vector<std::string>& atlases);
 

@@ -112,7 +112,7 @@ void LayoutRules::checkView(ContentContext& context, const common::ViewInfo& vie
         problem(path, message);
         return;
     }
-    context.layouts[cls] = ReadLayout{root, reader.getAnimationManager()};
+    context.layouts[cls] = ReadLayout{root, reader.getAnimationManager(), reader.getBindings()};
 
     const bool rootIsView = view.isView(root.get());
     if (!rootIsView)
