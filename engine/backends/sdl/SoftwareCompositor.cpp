@@ -216,7 +216,9 @@ void SoftwareCompositor::blit(const CpuImage& image, int sx, int sy, int sw, int
     // Drawn at its own size the picture is copied pixel for pixel, which keeps text crisp;
     // scaled (a window smaller or larger than the design) it is filtered, so thin strokes
     // neither vanish nor turn jagged.
-    const bool scaled = x1 - x0 != static_cast<float>(sw) || y1 - y0 != static_cast<float>(sh);
+    // (A quad at a fractional position has a width a rounding error away from its picture's.)
+    const bool scaled = std::fabs(x1 - x0 - static_cast<float>(sw)) > 1e-3f ||
+                        std::fabs(y1 - y0 - static_cast<float>(sh)) > 1e-3f;
     columns_.resize(run);
     if (scaled) taps_.resize(run);
     for (int x = cx0; x < cx1; ++x) {

@@ -111,6 +111,12 @@ TEST(SoftwareCompositor, CopiesPixelForPixelAtItsOwnSizeMirroredAndClipped) {
                                  << k.sx;
         EXPECT_EQ(row(1), "......");
     }
+    // A width a rounding error away from the picture's (a sprite at a fractional position) is
+    // still drawn pixel for pixel, not filtered.
+    c.setClip(0, 0, 6, 2);
+    c.clear(Color4B(0, 0, 0, 255));
+    c.blit(img, 0, 0, 4, 1, 1.25f, 0, 5.2500024f, 1, Color4B(255, 255, 255, 255), false, false);
+    EXPECT_EQ(row(0), ".RGBW.");
 }
 
 TEST(SoftwareCompositor, FiltersWhenScaled) {
