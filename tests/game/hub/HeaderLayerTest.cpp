@@ -1,9 +1,12 @@
 #include "Layer/HeaderLayer.h"
 
 #include "Common/DataManager.h"
+#include "Dialog/CommonDialog.h"
+#include "engine/backends/headless/RecordingRenderer.h"
 #include "engine/nodes/ProgressTimer.h"
 #include "engine/store/KeyValueStore.h"
 #include "tests/game/hub/HubFixture.h"
+#include "tests/game/support/RecordingHost.h"
 
 using namespace engine;
 using common::DataManager;
@@ -163,4 +166,43 @@ TEST_F(HeaderLayerTest, HelpTogglePostsSwitchesItsIconAndRemembersTheFirstView) 
     auto calm = HeaderLayerCreator::createUi();
     scene->addChild(calm);
     EXPECT_EQ(calm->btnCharaDetailHelp->getNumberOfRunningActions(), 0u);
+}
+
+namespace {
+// Captures "succeed" without writing a picture: the PNG encoder belongs to the window backend.
+class CapturingRenderer : public RecordingRenderer {
+public:
+    bool saveFrameToPng(const std::string& path) override {
+        saved.push_back(path);
+        return true;
+    }
+    std::vector<std::string> saved;
+};
+}  // namespace
+
+TEST_F(HeaderLayerTest, ShareCapturesOnceShowsTheWaitAndComesBackWhenTheSheetCloses) {
+    gametest::ScopedHost host;
+    CapturingRenderer renderer;
+    Director::getInstance().setRenderer(&renderer);
+    audio->clear();
+    tap(header->btnImgShare);
+    EXPECT_TRUE(header->sharing);
+    EXPECT_FALSE(header->btnImgShare->isVisible());
+    header->onImgShare(header->btnImgShare, ControlEvent::TouchUpInside);  // ignored while sharing
+    frames(1);
+    Director::getInstance().setRenderer(nullptr);
+    EXPECT_EQ(renderer.saved.size(), 1u);
+    EXPECT_EQ(effects(), std::vector<std::string>{"button"});
+    CommonDialog* wait = nullptr;
+    for (auto& child : scene->getChildren())
+        if (auto* d = dynamic_cast<CommonDialog*>(child.get())) wait = d;
+    ASSERT_TRUE(wait);
+    EXPECT_EQ(wait->key, "screenShotSave");
+    EXPECT_FALSE(host.host->calls.empty());
+
+    NotificationCenter::getInstance().postNotification("screen_shot_image_finish");
+    EXPECT_FALSE(header->sharing);
+    EXPECT_TRUE(header->btnImgShare->isVisible());
+    EXPECT_EQ(header->btnImgShare->getColor(), Color3B::white());
+    EXPECT_EQ(wait->getParent(), nullptr);
 }
