@@ -63,6 +63,7 @@ void StoryScene::showChoices(int questionEntry) {
     engine::log("選択肢のターン");
     ValueMap* e = mutableEntry(questionEntry);
     questions = valueAt(*e, "questions").asValueMap();
+    int answerable = 0;
     if (frameChoice) {
         // A button without a question this turn would show a stale caption and answer nothing.
         for (const auto& child : frameChoice->getChildren())
@@ -73,6 +74,7 @@ void StoryScene::showChoices(int questionEntry) {
             auto it = questions.find(std::to_string(i));
             engine::Node* button = frameChoice->getChildByTag(i);
             if (it == questions.end() || !button) continue;
+            ++answerable;
             button->removeChildByName("labelQuestion");
             auto caption = engine::Label::createWithBMFont(
                 "fonts/main.fnt", valueAt(it->second.asValueMap(), "text").asString(),
@@ -86,13 +88,20 @@ void StoryScene::showChoices(int questionEntry) {
             button->addChild(caption);
         }
     }
+    // The turn happens once: the next advance shows the entry after the question.
+    e->erase("questions");
+    if (answerable == 0) {
+        // Answers nobody can press would hold the story for good: it goes on as if there were none.
+        engine::log("StoryScene: entry %d has no question an answer button can show", questionEntry);
+        --textNo;
+        showNextText();
+        return;
+    }
     common::Sounds::playSE("choice_dialog");
     isChoiceEnabled = false;
     if (frameChoice) frameChoice->setVisible(true);
     runAction(engine::Sequence::make(engine::DelayTime::create(ChoiceArmDelay),
                                      engine::CallFunc::create([this] { isChoiceEnabled = true; })));
-    // The turn happens once: the next advance shows the entry after the question.
-    e->erase("questions");
 }
 
 void StoryScene::onChoice(engine::Ref* sender, engine::ControlEvent) {

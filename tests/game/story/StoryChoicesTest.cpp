@@ -80,6 +80,15 @@ TEST_F(StoryChoicesTest, AnswersArmAfterHalfASecondCountOnceAndLeadToTheNextEntr
     NotificationCenter::getInstance().removeAllObservers(observer);
 }
 
+TEST_F(StoryChoicesTest, AQuestionNoButtonCanShowIsPassedByInsteadOfHoldingTheStory) {
+    ASSERT_TRUE(openSet("noAnswers"));
+    advance();
+    EXPECT_FALSE(story->frameChoice->isVisible());
+    EXPECT_EQ(story->textNo, 2);
+    EXPECT_EQ(story->labelText->getString(), "之后");
+    EXPECT_EQ(data.getCloseness(1), 0);
+}
+
 TEST_F(StoryChoicesTest, TheFirstEndingWhoseThresholdIsMetWins) {
     auto endings = [](int first, int second) {
         return ValueMap{{"1", ValueMap{{"closeness", first}, {"endingKey", "A"}}},
