@@ -29,7 +29,10 @@ const std::vector<CodeAssetRules::CodeFrames>& CodeAssetRules::codeFrames() {
         {"ccbResources/Training/training_room.plist",
          {"gauge.png", "get_money.png", "baito04_koukoku.png", "torumi_douga.png"},
          "the job screen's experience bar, money popup and ad prompt"},
-        {"ccbResources/Talk/talk.plist", {"datedating_back.png"}, "the chat's day separators"},
+        {"ccbResources/Talk/talk.plist", {"datedating_back.png"}, "the chat's day separators and icons"},
+        // The frames of these two are named by tables and checked there.
+        {"ccbResources/Menu/menu.plist", {}, "the menu's unlocked buttons"},
+        {"ccbResources/houseAd.plist", {}, "the house ads and their visitors"},
     };
     return frames;
 }

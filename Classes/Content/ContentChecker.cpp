@@ -5,6 +5,7 @@
 #include "Content/ContentContext.h"
 #include "Content/DialogRules.h"
 #include "Content/HubRules.h"
+#include "Content/LayoutContractRules.h"
 #include "Content/LayoutRules.h"
 #include "Content/SoundRules.h"
 #include "Content/StoryRules.h"
@@ -24,6 +25,7 @@ ContentReport ContentChecker::run(const std::vector<common::ViewInfo>& views) {
     // tags of the layouts.
     SoundRules::check(context);
     LayoutRules::check(context, views);
+    LayoutContractRules::check(context);
     CodeAssetRules::check(context);
     HubRules::check(context);
     DialogRules::check(context);

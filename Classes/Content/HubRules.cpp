@@ -4,7 +4,6 @@
 
 #include "Common/ViewRegistry.h"
 #include "Content/TableEntry.h"
-#include "engine/ui/ControlButton.h"
 
 namespace content {
 
@@ -68,11 +67,7 @@ void HubRules::checkMenu(ContentContext& context) {
     const std::string layout = "ccbi/MenuScene.ccbi";
     for (engine::Node* button : childrenOf(context, "MenuScene", "menus")) {
         std::string tag = std::to_string(button->getTag());
-        if (!dynamic_cast<engine::ControlButton*>(button))
-            context.report.add(layout, "member/menus",
-                               std::string("has a ") + button->getTypeName() + " with tag " + tag +
-                                   "; every child of \"menus\" is a menu button (a ControlButton)");
-        else if (button->getTag() < 1)
+        if (button->getTag() < 1)
             context.report.add(layout, "member/menus",
                                "has a button without a tag; the tag says what it opens");
         else if (engine::valueAt(table.map(), tag).isNull())
