@@ -10,6 +10,7 @@
 #include "Ext/GoogleAnalytics.h"
 #include "Ext/SnsShare.h"
 #include "Layer/FooterMenuLayer.h"
+#include "Layer/ItemListLayer.h"
 #include "Layer/TrainingIntersAdLayer.h"
 #include "Layer/TutorialLayer.h"
 #include "Scene/MenuScene.h"
@@ -316,8 +317,7 @@ void TrainingScene::footerButtonLeftCallback(engine::Ref*) {
 
 void TrainingScene::footerButtonRightCallback(engine::Ref*) {
     if (feverActive) return;
-    // The shop: ItemListLayerCreator::createLayer(2, 0, 0)->showPriority().
-    engine::log("TrainingScene: the shop list is not available yet");
+    if (auto shop = ItemListLayerCreator::createLayer(2, 0, 0)) shop->showPriority();
 }
 
 void TrainingScene::onAppearItem(engine::Ref*, engine::ControlEvent) {
@@ -332,8 +332,7 @@ void TrainingScene::onAppearItem(engine::Ref*, engine::ControlEvent) {
         store.setBoolForKey("ITEM_LIST_FIRST_VIEW", true);
         store.flush();
     }
-    // The held items: ItemListLayerCreator::createLayer(1, 0, 0)->showPriority().
-    engine::log("TrainingScene: the held-item list is not available yet");
+    if (auto held = ItemListLayerCreator::createLayer(1, 0, 0)) held->showPriority();
 }
 
 void TrainingScene::pulseItemButton() {

@@ -48,6 +48,8 @@ bool TrainingCustomer::init(const std::string& framePath, int maxYMargin, int mi
 
     setSpriteFrame(frame);
     setTag(TrainingScene::TagWalking);
+    // The name by which scripts and tools find the customers on screen.
+    setName("customer");
     const engine::Size& size = getContentSize();
     touchButton->setPreferredSize(size);
     touchButton->setPosition(size.width / 2, size.height / 2);
