@@ -17,6 +17,7 @@
 #include "Scene/CharacterRoomScene.h"
 #include "Scene/HelpScene.h"
 #include "Scene/TalkListScene.h"
+#include "Scene/TrainingScene.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/events/NotificationCenter.h"
@@ -28,11 +29,6 @@ namespace {
 
 void openScene(engine::RefPtr<engine::Scene> scene) {
     engine::Director::getInstance().replaceScene(scene);
-}
-
-// A screen that is not part of the game yet: the press is logged and the menu stays.
-void notYet(const char* screen) {
-    engine::log("MenuScene: %s はまだありません", screen);
 }
 
 // The purge drops the unused frames of an atlas but counts the atlas as loaded while some of its
@@ -62,11 +58,10 @@ const std::map<int, std::function<void()>>& menuActions() {
          }},
         {3, [] { share(); }},
         {4, [] { openScene(TalkListScene::createScene(1)); }},
-        // TrainingScene::createScene(1) ... (4)
-        {5, [] { notYet("TrainingScene(1)"); }},
-        {6, [] { notYet("TrainingScene(2)"); }},
-        {7, [] { notYet("TrainingScene(3)"); }},
-        {8, [] { notYet("TrainingScene(4)"); }},
+        {5, [] { openScene(TrainingScene::createScene(1)); }},
+        {6, [] { openScene(TrainingScene::createScene(2)); }},
+        {7, [] { openScene(TrainingScene::createScene(3)); }},
+        {8, [] { openScene(TrainingScene::createScene(4)); }},
         {9, [] { openScene(HelpScene::createScene()); }},
         {10,
          [] {

@@ -183,7 +183,10 @@ TEST_F(MenuSceneTest, ScreenButtonsReplaceTheMenu) {
         int tag;
         const char* view;
     };
-    for (const Case& c : {Case{1, "CharacterRoomScene"}, Case{4, "TalkListScene"}, Case{9, "HelpScene"}}) {
+    DataManager::getInstance().setTrainingLevel(1, 4);
+    DataManager::getInstance().setCharaStoryCountLog(1, 5, 1);
+    for (const Case& c : {Case{1, "CharacterRoomScene"}, Case{4, "TalkListScene"}, Case{5, "TrainingScene"},
+                          Case{8, "TrainingScene"}, Case{9, "HelpScene"}}) {
         SCOPED_TRACE(c.tag);
         tap(button(open(), c.tag));
         frames(1);
