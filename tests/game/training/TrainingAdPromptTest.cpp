@@ -125,6 +125,10 @@ TEST_F(TrainingAdPromptTest, AnIgnoredMascotFadesAfterSixSecondsAndTheLastPartOf
     tapMascot(layer);
     EXPECT_FALSE(dialog());
     frames(60 * 2);
+    ASSERT_TRUE(mascot());  // still fading, and still deaf
+    tapMascot(layer);
+    EXPECT_FALSE(dialog());
+    frames(60);
     EXPECT_FALSE(mascot());
 }
 
@@ -143,8 +147,8 @@ TEST_F(TrainingAdPromptTest, ANoFadesTheMascotAndASecondNoOnlyStopsItsTaps) {
     ASSERT_TRUE(dialog());
     tap(dialog()->btnNo);
     EXPECT_FALSE(layer->tapEnabled);
-    frames(60 * 4);
-    EXPECT_FALSE(mascot());
+    frames(60 * 5 + 10);
+    EXPECT_FALSE(mascot());  // the fade that the first No started has ended
     EXPECT_EQ(hostCalls("showNADInterstitialView"), 0);
 }
 
