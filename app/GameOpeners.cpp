@@ -57,22 +57,24 @@ void registerGameOpeners() {
             if (!parseIntArg(args[0], 0, 1, "MODE", mode, error)) return nullptr;
             return TalkListScene::createScene(mode);
         });
-    registerOpener("menu", "menu",
-                   [](const std::vector<std::string>& args, std::string& error) -> engine::RefPtr<engine::Scene> {
-                       if (!args.empty()) {
-                           error = "menu takes no arguments";
-                           return nullptr;
-                       }
-                       return MenuScene::createScene();
-                   });
-    registerOpener("help", "help",
-                   [](const std::vector<std::string>& args, std::string& error) -> engine::RefPtr<engine::Scene> {
-                       if (!args.empty()) {
-                           error = "help takes no arguments";
-                           return nullptr;
-                       }
-                       return HelpScene::createScene();
-                   });
+    registerOpener(
+        "menu", "menu",
+        [](const std::vector<std::string>& args, std::string& error) -> engine::RefPtr<engine::Scene> {
+            if (!args.empty()) {
+                error = "menu takes no arguments";
+                return nullptr;
+            }
+            return MenuScene::createScene();
+        });
+    registerOpener(
+        "help", "help",
+        [](const std::vector<std::string>& args, std::string& error) -> engine::RefPtr<engine::Scene> {
+            if (!args.empty()) {
+                error = "help takes no arguments";
+                return nullptr;
+            }
+            return HelpScene::createScene();
+        });
     registerOpener(
         "training", "training PLACE",
         [](const std::vector<std::string>& args, std::string& error) -> engine::RefPtr<engine::Scene> {
