@@ -1,3 +1,4 @@
+#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -40,6 +41,15 @@ double millisecondsSinceProcessStart() {
     double started = std::stod(field) / static_cast<double>(ticksPerSecond);
     double nowSeconds = static_cast<double>(boot.tv_sec) + static_cast<double>(boot.tv_nsec) / 1e9;
     return (nowSeconds - started) * 1000;
+}
+
+double cpuMillisecondsUsed() {
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
+    auto ms = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1000 + static_cast<double>(t.tv_usec) / 1000;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 int clubroomMain(int argc, char** argv) {

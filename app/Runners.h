@@ -17,5 +17,8 @@ int runWindow(const AppOptions& options);
 // Milliseconds since the process started (from the kernel's record of it), and since main.
 double millisecondsSinceProcessStart();
 double millisecondsSinceMain();
+// Processor time (user and system) the process has used so far, in milliseconds: unlike the
+// clock, it does not grow when the machine is busy with other work.
+double cpuMillisecondsUsed();
 
 }  // namespace app

@@ -46,8 +46,9 @@ void runFrames(engine::SdlWindow& window, engine::SdlAudio& sound) {
         if (first) {
             first = false;
             engine::log(
-                "clubroom: first frame presented %.0f ms after the process started (%.0f ms after main)",
-                millisecondsSinceProcessStart(), millisecondsSinceMain());
+                "clubroom: first frame presented %.0f ms after the process started (%.0f ms after main, "
+                "%.0f ms of processor time)",
+                millisecondsSinceProcessStart(), millisecondsSinceMain(), cpuMillisecondsUsed());
             // The sound device is opened once the first picture is up, not before it; the time
             // that takes is not game time.
             sound.openDevice();
