@@ -8,13 +8,9 @@
 #include "engine/scene/Scene.h"
 
 ModalLayer::ModalLayer() {
-    listener_ = engine::TouchListener::create();
     // Through the virtual handlers, so the dialogs' overrides are the ones called.
-    listener_->onTouchBegan = [this](engine::Touch* t) { return onTouchBegan(t); };
-    listener_->onTouchMoved = [this](engine::Touch* t) { onTouchMoved(t); };
-    listener_->onTouchEnded = [this](engine::Touch* t) { onTouchEnded(t); };
-    listener_->onTouchCancelled = [this](engine::Touch* t) { onTouchCancelled(t); };
-    listener_->setSwallowTouches(true);
+    listener_ = engine::TouchListener::forwardingTo<ModalLayer>(this, &ModalLayer::onTouchBegan, &ModalLayer::onTouchMoved,
+                                                                &ModalLayer::onTouchEnded, &ModalLayer::onTouchCancelled);
     engine::Director::getInstance().getEventDispatcher().addListenerWithSceneGraphPriority(listener_, this);
 
     engine::Size visible = engine::Director::getInstance().getVisibleSize();

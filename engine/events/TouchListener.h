@@ -15,6 +15,30 @@ class TouchListener : public Ref {
 public:
     static RefPtr<TouchListener> create() { return RefPtr<TouchListener>(new TouchListener()); }
 
+    // A swallowing listener that hands each phase to the owner's member functions. The owner is
+    // kept alive for the length of each call: a handler may remove it (or its whole screen).
+    template <typename Owner>
+    static RefPtr<TouchListener> forwardingTo(Owner* owner, bool (Owner::*began)(Touch*),
+                                              void (Owner::*moved)(Touch*), void (Owner::*ended)(Touch*),
+                                              void (Owner::*cancelled)(Touch*)) {
+        auto l = create();
+        l->setSwallowTouches(true);
+        l->onTouchBegan = [owner, began](Touch* t) {
+            RefPtr<Owner> keep(owner);
+            return (owner->*began)(t);
+        };
+        auto forward = [owner](void (Owner::*phase)(Touch*)) {
+            return [owner, phase](Touch* t) {
+                RefPtr<Owner> keep(owner);
+                (owner->*phase)(t);
+            };
+        };
+        l->onTouchMoved = forward(moved);
+        l->onTouchEnded = forward(ended);
+        l->onTouchCancelled = forward(cancelled);
+        return l;
+    }
+
     std::function<bool(Touch*)> onTouchBegan;
     std::function<void(Touch*)> onTouchMoved;
     std::function<void(Touch*)> onTouchEnded;

@@ -13,25 +13,9 @@ Control::Control() {
     setAnchorPoint(Vec2(0.5f, 0.5f));
     setCascadeColorEnabled(true);
     setCascadeOpacityEnabled(true);
-    listener_ = TouchListener::create();
-    listener_->setSwallowTouches(true);
-    // The callbacks keep the control alive: a handler may remove it from its parent mid-call.
-    listener_->onTouchBegan = [this](Touch* t) {
-        RefPtr<Control> keep(this);
-        return onTouchBegan(t);
-    };
-    listener_->onTouchMoved = [this](Touch* t) {
-        RefPtr<Control> keep(this);
-        onTouchMoved(t);
-    };
-    listener_->onTouchEnded = [this](Touch* t) {
-        RefPtr<Control> keep(this);
-        onTouchEnded(t);
-    };
-    listener_->onTouchCancelled = [this](Touch* t) {
-        RefPtr<Control> keep(this);
-        onTouchCancelled(t);
-    };
+    // Through the virtual handlers, so buttons' overrides are the ones called.
+    listener_ = TouchListener::forwardingTo<Control>(this, &Control::onTouchBegan, &Control::onTouchMoved,
+                                                     &Control::onTouchEnded, &Control::onTouchCancelled);
 }
 
 Control::~Control() {

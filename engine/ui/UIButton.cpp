@@ -27,25 +27,8 @@ UIButton::UIButton() {
     setAnchorPoint(Vec2(0.5f, 0.5f));
     setCascadeColorEnabled(true);
     setCascadeOpacityEnabled(true);
-    listener_ = TouchListener::create();
-    listener_->setSwallowTouches(true);
-    // The callbacks keep the button alive: its handler may remove it or the whole screen.
-    listener_->onTouchBegan = [this](Touch* t) {
-        RefPtr<UIButton> keep(this);
-        return touchBegan(t);
-    };
-    listener_->onTouchMoved = [this](Touch* t) {
-        RefPtr<UIButton> keep(this);
-        touchMoved(t);
-    };
-    listener_->onTouchEnded = [this](Touch* t) {
-        RefPtr<UIButton> keep(this);
-        touchEnded(t);
-    };
-    listener_->onTouchCancelled = [this](Touch* t) {
-        RefPtr<UIButton> keep(this);
-        touchCancelled(t);
-    };
+    listener_ = TouchListener::forwardingTo<UIButton>(this, &UIButton::touchBegan, &UIButton::touchMoved,
+                                                      &UIButton::touchEnded, &UIButton::touchCancelled);
 }
 
 UIButton::~UIButton() {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -53,7 +54,7 @@ TEST_F(TalkLogTest, UnreadCountIsTheUnbrokenRunAtTheNewestEnd) {
     EXPECT_EQ(data.getAllNotReadCount(), 2 + 1 + 0 + 2);
 }
 
-TEST_F(TalkLogTest, ADamagedThreadReadsEmptyAndIsReplacedWhole) {
+TEST_F(TalkLogTest, ADamagedThreadReadsEmptyAndTheRewriteLeavesNoTemporaryFile) {
     {
         std::ofstream f(dataDir + "TalkLog4.plist");
         f << "<?xml version=\"1.0\"?><plist><dict><key>1</key><dict>";  // cut off mid-write
@@ -62,9 +63,41 @@ TEST_F(TalkLogTest, ADamagedThreadReadsEmptyAndIsReplacedWhole) {
     EXPECT_EQ(data.getNotReadCount(4), 0);
     post(4, "character", 5, false);
     EXPECT_EQ(data.getNotReadCount(4), 1);
-    // The rewrite left no temporary file behind.
-    int files = 0;
-    for (auto& e : std::filesystem::directory_iterator(dataDir))
-        if (e.path().filename().string().rfind("TalkLog4", 0) == 0) ++files;
-    EXPECT_EQ(files, 1);
+    // The rewrite left no temporary file behind; the damaged thread was kept aside.
+    std::vector<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator(dataDir)) {
+        std::string name = e.path().filename().string();
+        if (name.find("TalkLog4") != std::string::npos) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"TalkLog4.plist", "TalkLog4.plist.damaged"}));
+}
+
+TEST_F(TalkLogTest, ADamagedThreadIsKeptAsideWhenTheNextPostIsWritten) {
+    const std::string broken = "<?xml version=\"1.0\"?><plist><dict><key>1</key><dict>";
+    {
+        std::ofstream f(dataDir + "TalkLog5.plist");
+        f << broken;
+    }
+    post(5, "character", 7, false);
+    std::ifstream aside(dataDir + "TalkLog5.plist.damaged");
+    ASSERT_TRUE(aside.good());
+    std::string kept((std::istreambuf_iterator<char>(aside)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, broken);
+    EXPECT_EQ(data.getTalkLogMap(5).size(), 1u);
+}
+
+TEST_F(TalkLogTest, APostAfterAGapDoesNotOverwriteTheNewest) {
+    engine::ValueMap thread;
+    for (int k : {1, 2, 4}) {
+        thread[std::to_string(k)] = Value(engine::ValueMap{{"post_user", Value("player")},
+                                                          {"contents", Value("m" + std::to_string(k))},
+                                                          {"post_timestamp", Value(k)},
+                                                          {"kidoku", Value(true)}});
+    }
+    ASSERT_TRUE(data.writeTalkData(2, thread));
+    post(2, "character", 9, false, "new");
+    auto stored = data.getTalkLogMap(2);
+    EXPECT_EQ(engine::valueAt(stored.at("4").asValueMap(), "contents").asString(), "m4");
+    EXPECT_EQ(engine::valueAt(stored.at("5").asValueMap(), "contents").asString(), "new");
 }
