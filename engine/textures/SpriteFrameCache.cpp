@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "engine/textures/SpriteFrameCache.h"
 
 #include <charconv>
@@ -178,7 +179,13 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
             bad("frame", "a rectangle inside the texture");
             continue;
         }
-        if (frames_.count(name)) continue;
+        if (auto existing = frames_.find(name); existing != frames_.end()) {
+            // Kept from an earlier load of this file: it is still this file's. A name another
+            // atlas got first stays that atlas's.
+            bool ours = existing->second->getTexture() == texture;
+            if (ours && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+            continue;
+        }
         frames_.emplace(name, SpriteFrame::create(texture, r, rotated, Vec2((*offset)[0], (*offset)[1]),
                                                   Size((*source)[0], (*source)[1])));
         names.push_back(name);
@@ -209,11 +216,12 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
 }
 
 void SpriteFrameCache::forgetEmptyFiles() {
-    // A file counts as loaded only while one of its frames is still known, so it can be loaded again.
+    // A file counts as loaded only while all of its frames are still known: once a purge dropped
+    // one, loading the file again must bring it back (the frames still in use stay as they are).
     for (auto it = files_.begin(); it != files_.end();) {
-        auto& names = it->second;
-        std::erase_if(names, [this](const std::string& n) { return frames_.count(n) == 0; });
-        it = names.empty() ? files_.erase(it) : std::next(it);
+        const auto& names = it->second;
+        bool complete = std::all_of(names.begin(), names.end(), [this](const std::string& n) { return frames_.count(n) > 0; });
+        it = complete ? std::next(it) : files_.erase(it);
     }
 }
 

@@ -181,3 +181,21 @@ TEST_F(SpriteFrameCacheTest, WithoutATextureNameThePictureBesideTheListIsUsed) {
 }
 
 }  // namespace
+
+TEST_F(SpriteFrameCacheTest, AFilePartlyPurgedLoadsItsMissingFramesAgain) {
+    const std::string path = "atlas/atlas.plist";
+    ASSERT_TRUE(cache().addSpriteFramesWithFile(path));
+    size_t all = cache().getSpriteFrameCount();
+    ASSERT_GE(all, 2u);
+    // One frame stays in use; the purge drops the others.
+    const std::string kept = "plain.png";
+    engine::RefPtr<engine::SpriteFrame> inUse(cache().findSpriteFrame(kept));
+    ASSERT_TRUE(inUse);
+    cache().removeUnusedSpriteFrames();
+    EXPECT_EQ(cache().getSpriteFrameCount(), 1u);
+    EXPECT_FALSE(cache().isSpriteFramesWithFileLoaded(path));
+    ASSERT_TRUE(cache().addSpriteFramesWithFile(path));
+    EXPECT_EQ(cache().getSpriteFrameCount(), all);
+    EXPECT_EQ(cache().findSpriteFrame(kept), inUse.get());  // the frame in use was not replaced
+    EXPECT_TRUE(cache().isSpriteFramesWithFileLoaded(path));
+}
