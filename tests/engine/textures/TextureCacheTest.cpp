@@ -79,8 +79,8 @@ TEST_F(TextureCacheTest, DirectorPurgeDropsWhatNothingShows) {
     EXPECT_EQ(frames.findSpriteFrame("plain.png"), shown->getSpriteFrame());
     EXPECT_EQ(frames.findSpriteFrame("nine.png"), nullptr);
     EXPECT_EQ(frames.getSpriteFrameCount(), 1u);
-    EXPECT_TRUE(frames.isSpriteFramesWithFileLoaded("atlas/atlas.plist"))
-        << "one of its frames is still known";
+    EXPECT_FALSE(frames.isSpriteFramesWithFileLoaded("atlas/atlas.plist"))
+        << "part of it was dropped, so loading it again must bring that back";
     EXPECT_NE(cache().getTextureForKey("atlas/atlas.png"), nullptr)
         << "the shown frame holds the atlas texture";
     EXPECT_EQ(cache().getTextureForKey("fonts/test_0.png"), nullptr);
