@@ -31,17 +31,8 @@ void openScene(engine::RefPtr<engine::Scene> scene) {
     engine::Director::getInstance().replaceScene(scene);
 }
 
-// The purge drops the unused frames of an atlas but counts the atlas as loaded while some of its
-// frames are on screen, so a later load would not bring the dropped ones back (a settings button
-// without its picture, job 3 opened but still showing its locked one). Forgetting the atlases the
-// menu shows makes the next screen read them whole; pictures on screen keep their own frames.
-void purgeCaches() {
-    engine::Director::getInstance().purgeCachedData();
-    auto& frames = engine::SpriteFrameCache::getInstance();
-    for (const char* atlas :
-         {"ccbResources/common.plist", "ccbResources/Menu/menu.plist", "ccbResources/tutorial.plist"})
-        frames.removeSpriteFramesFromFile(atlas);
-}
+// Drops what no picture on screen uses; an atlas partly dropped is read whole again next time.
+void purgeCaches() { engine::Director::getInstance().purgeCachedData(); }
 
 void share() {
     Ext::SnsShare::showTweetDialog(common::CommFunc::getShareText(common::CommFunc::getShareTemplate()),
