@@ -9,6 +9,7 @@
 #include "Dialog/ItemBuyDialog.h"
 #include "Dialog/ItemPresentDialog.h"
 #include "Dialog/ItemUseDialog.h"
+#include "Scene/TrainingScene.h"
 #include "engine/base/Log.h"
 #include "engine/events/NotificationCenter.h"
 
@@ -22,12 +23,17 @@ constexpr const char* kStockTimer = "updateStockTime";
 struct JobScreenState {
     bool found = false;
     bool fever = false;
-    size_t customers = 0;
+    int customers = 0;  // every child of the customer layer, those leaving too
 };
 
-JobScreenState jobScreenState() {
-    // The job screen is the first child of the running scene; none exists yet in this build.
-    return {};
+JobScreenState jobScreenState(engine::Node* row) {
+    JobScreenState state;
+    if (TrainingScene* job = TrainingScene::findFrom(row)) {
+        state.found = true;
+        state.fever = job->feverActive;
+        state.customers = job->getRawCustomerCount();
+    }
+    return state;
 }
 
 }  // namespace
@@ -298,7 +304,7 @@ void ItemButton::setUseEnabled(float) {
     if (listKind != KindHeld) return;
     const bool appearance = key_ == "training_item_immediately_appearance";
     if (!appearance && key_ != "training_item_fever") return;
-    JobScreenState job = jobScreenState();
+    JobScreenState job = jobScreenState(this);
     if (!job.found) return;
     engine::UIButton* button = actionButton();
     const float height = getContentSize().height;

@@ -18,6 +18,24 @@
 
 namespace itemtest {
 
+// Rows and their action buttons inside a list, for any fixture.
+inline ItemButton* rowOf(ItemListLayer* list, const std::string& key) {
+    if (!list || !list->scrollView) return nullptr;
+    for (auto& child : list->scrollView->getChildren())
+        if (auto* r = dynamic_cast<ItemButton*>(child.get()))
+            if (r->itemKey() == key) return r;
+    return nullptr;
+}
+inline engine::UIButton* actionCopyOf(ItemListLayer* list, const std::string& key) {
+    return list && list->scrollView ? list->scrollView->getChildByName<engine::UIButton>(key) : nullptr;
+}
+inline bool isCovered(ItemButton* r) {
+    return r->coverDisabled && r->coverDisabled->isVisible();
+}
+inline std::string coverTextOf(ItemButton* r) {
+    return r->labelCover ? r->labelCover->getString() : "";
+}
+
 // A running scene with a screen view (tag 1), the shipped item table and a recording host.
 class ItemsTest : public hubtest::HubTest {
 protected:
@@ -75,13 +93,7 @@ protected:
     }
     static CommonDialog* commonDialog() { return topmost<CommonDialog>(); }
 
-    static ItemButton* row(ItemListLayer* list, const std::string& key) {
-        if (!list || !list->scrollView) return nullptr;
-        for (auto& child : list->scrollView->getChildren())
-            if (auto* r = dynamic_cast<ItemButton*>(child.get()))
-                if (r->itemKey() == key) return r;
-        return nullptr;
-    }
+    static ItemButton* row(ItemListLayer* list, const std::string& key) { return rowOf(list, key); }
     static std::vector<ItemButton*> rows(ItemListLayer* list) {
         std::vector<ItemButton*> out;
         for (auto& child : list->scrollView->getChildren())
@@ -99,7 +111,7 @@ protected:
         tap(node);
     }
     static engine::UIButton* actionCopy(ItemListLayer* list, const std::string& key) {
-        return list && list->scrollView ? list->scrollView->getChildByName<engine::UIButton>(key) : nullptr;
+        return actionCopyOf(list, key);
     }
     // Opens the buy dialog from the shop row and confirms it.
     static void buyInShop(ItemListLayer* list, const std::string& key) {
@@ -116,8 +128,8 @@ protected:
         tap(result->btnClose);
         EXPECT_EQ(commonDialog(), nullptr);
     }
-    static bool covered(ItemButton* r) { return r->coverDisabled && r->coverDisabled->isVisible(); }
-    static std::string coverText(ItemButton* r) { return r->labelCover ? r->labelCover->getString() : ""; }
+    static bool covered(ItemButton* r) { return isCovered(r); }
+    static std::string coverText(ItemButton* r) { return coverTextOf(r); }
 
     // The logical names of the effects played since the last clear, in order.
     std::vector<std::string> playedEffects() const {
