@@ -4,3 +4,13 @@ add_test(NAME content_atlas_packer
 add_test(NAME content_pictures_tables
          COMMAND ${CLUBROOM_CONTENT_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/pictures_test.py)
 set_tests_properties(content_atlas_packer content_pictures_tables PROPERTIES TIMEOUT 120)
+
+# The content checker as the program runs it: one fault at a time in a copy of the content, and
+# the shipped content, which must have no problem.
+if(TARGET clubroom)
+  add_test(NAME content_checker_mutations
+           COMMAND ${CLUBROOM_CONTENT_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/checker_mutations_test.py
+                   $<TARGET_FILE:clubroom> ${CMAKE_SOURCE_DIR}/Resources ${CLUBROOM_GENERATED_RESOURCES})
+  add_test(NAME content_checker_shipped COMMAND clubroom --check-content)
+  set_tests_properties(content_checker_mutations content_checker_shipped PROPERTIES TIMEOUT 120)
+endif()
