@@ -96,9 +96,9 @@ void TrainingRules::checkPlaces(ContentContext& context) {
         auto maxY = place.integer("customerMaxY");
         auto minY = place.integer("customerMinY");
         if (maxY && minY && *maxY + *minY >= WalkMargins)
-            place.problem("customerMaxY", "and customerMinY add up to " + std::to_string(*maxY + *minY) +
-                                              ": keep them under " + std::to_string(WalkMargins) +
-                                              " so customers have room on the shortest screen");
+            place.problem("customerMaxY", "plus customerMinY is " + std::to_string(*maxY + *minY) +
+                                              ": keep the sum under " + std::to_string(WalkMargins) +
+                                              " so customers have room to walk on the shortest screen");
         if (auto bgm = place.string("bgm")) context.checkBgm(PlaceTable, place.pathOf("bgm"), *bgm);
         if (place.dict("imgOption", Need::Optional)) {
             TableEntry option = place.child("imgOption");
