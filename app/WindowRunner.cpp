@@ -137,6 +137,8 @@ int runWindow(const AppOptions& options) {
     engine::TextInput::setInstance(nullptr);
     engine::AudioEngine::setInstance(nullptr);
     window.reset();
+    // Everything of SDL is gone by now; this also ends the session-bus connection SDL opened.
+    SDL_Quit();
     shutDownEngine();
     return result;
 }

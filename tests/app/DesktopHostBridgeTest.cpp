@@ -132,7 +132,7 @@ TEST_F(DesktopHostTest, AVideoCoversTheScreenCountsDownAndReportsItsEnd) {
     (void)under;
     auto host = makeHost(DesktopHostBridge::Mode::Window);
     ASSERT_TRUE(host->callVoid(ShowVideo, {}));
-    desktop::AdOverlay* overlay = host->getAdOverlay();
+    RefPtr<desktop::AdOverlay> overlay = host->getAdOverlay();  // kept to look at after it is gone
     ASSERT_TRUE(overlay);
     EXPECT_EQ(overlay->getParent(), scene.get());
     EXPECT_EQ(overlay->getLocalZOrder(), desktop::AdOverlayZOrder);

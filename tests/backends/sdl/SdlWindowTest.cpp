@@ -29,6 +29,7 @@ protected:
         Director::getInstance().reset();
         Director::getInstance().setRenderer(nullptr);
         window.reset();
+        SDL_Quit();  // nothing else of SDL is alive in these tests
     }
     // Lets the X server and SDL deliver what was asked for.
     void settle() {
