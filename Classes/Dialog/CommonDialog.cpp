@@ -358,6 +358,10 @@ void CommonDialog::onYes(engine::Ref*, engine::ControlEvent) {
 
     if (kind == KindWantDate && !store.getBoolForKey("TUTORIAL_END", false)) {
         // The first date ends the tutorial: its gift instead of the notice.
+        // The date is paid now but begins only once the gift is closed; marked as begun, a game
+        // closed in between offers it again free of charge instead of asking for the price twice.
+        int chara = characterEntry.count("id") ? characterEntry.at("id").asInt() : 0;
+        data.setStoryPlaying(chara, storyNo, true);
         for (const char* item : TutorialGifts) data.addItemCount(item, 1);
         if (auto gift = CommonDialogCreator::createLayer("tutorial")) gift->showPriority();
         store.setBoolForKey("TUTORIAL_END", true);

@@ -164,6 +164,27 @@ TEST_F(CommonDialogTest, FirstDateEndsTheTutorialWithItsGift) {
     EXPECT_EQ(data.getItemCount("present_item_1"), 1);
 }
 
+// The first date is paid inside the tutorial but starts only when its gift is closed: a game
+// closed before that must not ask for the price again when the player comes back for it.
+TEST_F(CommonDialogTest, TutorialDatePaidBeforeItsGiftClosedIsOfferedAgainFree) {
+    setTutorialEnd(false);
+    auto& data = DataManager::getInstance();
+    data.setMoney(1100);
+    auto first = shown(CommonDialogCreator::createWantDate(member1(), 1000, 1, false));
+    tap(first->btnYes);
+    ASSERT_EQ(data.getMoney(), 100);
+    EXPECT_TRUE(data.isStoryPlaying(1, 1));
+    EXPECT_FALSE(data.isStoryPlaying(1, 2));
+
+    // What the club room asks after a restart, with the gift never closed.
+    hubtest::PostCounter dates("wantDate");
+    auto again = shown(CommonDialogCreator::createWantDate(member1(), 1000, 1, false));
+    EXPECT_EQ(again->kind, CommonDialog::KindWantDateResume);
+    tap(again->btnYes);
+    EXPECT_EQ(data.getMoney(), 100);
+    EXPECT_EQ(dates.count, 1);
+}
+
 TEST_F(CommonDialogTest, ReviewRewardIsOfferedUntilTaken) {
     gametest::ScopedHost host;
     auto& data = DataManager::getInstance();
