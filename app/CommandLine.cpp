@@ -28,7 +28,8 @@ std::string usageText() {
            "ARGS...]\n"
            "       clubroom --headless [--data-dir DIR] [--resources DIR] [--screen WxH] [--now UNIX] "
            "[--seed N]\n"
-           "                --script FILE   (FILE - reads standard input)\n";
+           "                --script FILE   (FILE - reads standard input)\n"
+           "       clubroom --check-content [DIR]   (checks the content against the game's contracts)\n";
 }
 
 bool parseCommandLine(const std::vector<std::string>& args, AppOptions& o, std::string& error) {
