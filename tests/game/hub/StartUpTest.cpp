@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 
+#include "Common/CommFunc.h"
 #include "Scene/Loading.h"
 #include "Scene/SplashScene.h"
 #include "engine/store/KeyValueStore.h"
@@ -77,4 +78,34 @@ TEST_F(StartUpTest, ConfigurationArrivingLaterLoadsTheAdsAtOnceButNotDuringTheSp
     run(menu);
     AppDelegate::pelloraCallback(-1);  // a failed request is handled like an answer
     EXPECT_FALSE(pelloraLoaded());
+}
+
+TEST_F(StartUpTest, AdsLoadOncePerConfigurationWhicheverScreenItArrivesOn) {
+    struct Case {
+        const char* arrival;  // when the configuration answers
+        int expectedLoads;
+    };
+    const Case cases[] = {{"splash", 1}, {"loading", 1}, {"menu", 1}, {"never", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arrival);
+        host.host->calls.clear();
+        setTutorialEnd(true);
+        KeyValueStore::getInstance().setBoolForKey("pelloraLoaded", false);
+        auto arriveIf = [&](const char* now) {
+            if (std::string(c.arrival) == now) AppDelegate::pelloraCallback(201);
+        };
+        run(SplashScene::scene());
+        arriveIf("splash");
+        frames(121);
+        ASSERT_EQ(sceneName(), "loading");
+        arriveIf("loading");
+        frames(100);
+        ASSERT_EQ(sceneName(), "MenuScene");
+        arriveIf("menu");
+        common::CommFunc::loadAd();  // a later caller finds nothing left to load
+        int loads = 0;
+        for (auto& call : host.host->calls)
+            if (call.name == "createNADInterstitial") ++loads;
+        EXPECT_EQ(loads, c.expectedLoads);
+    }
 }
