@@ -193,9 +193,9 @@ TEST_F(HeaderLayerTest, ShareCapturesOnceShowsTheWaitAndComesBackWhenTheSheetClo
     Director::getInstance().setRenderer(nullptr);
     EXPECT_EQ(renderer.saved.size(), 1u);
     EXPECT_EQ(effects(), std::vector<std::string>{"button"});
-    CommonDialog* wait = nullptr;
+    RefPtr<CommonDialog> wait;  // kept: the dialog is freed when it closes
     for (auto& child : scene->getChildren())
-        if (auto* d = dynamic_cast<CommonDialog*>(child.get())) wait = d;
+        if (auto* d = dynamic_cast<CommonDialog*>(child.get())) wait = RefPtr<CommonDialog>(d);
     ASSERT_TRUE(wait);
     EXPECT_EQ(wait->key, "screenShotSave");
     EXPECT_FALSE(host.host->calls.empty());
