@@ -4,6 +4,7 @@
 
 #include "Common/CommFunc.h"
 #include "Common/DataManager.h"
+#include "Common/TalkBadge.h"
 #include "Common/Sounds.h"
 #include "Ext/GoogleAnalytics.h"
 #include "Ext/SnsShare.h"
@@ -160,16 +161,7 @@ void CharacterRoomScene::setUpCharacters() {
 }
 
 void CharacterRoomScene::setUpBadge() {
-    int unread = common::DataManager::getInstance().getAllNotReadCount();
-    if (unread < 1) {
-        if (imgTalkBadge) imgTalkBadge->setVisible(false);
-        return;
-    }
-    if (imgTalkBadge) imgTalkBadge->setVisible(true);
-    if (labelTalkBadge) {
-        labelTalkBadge->setString(std::to_string(unread));
-        labelTalkBadge->setScale(0.46f);
-    }
+    common::showTalkBadge(imgTalkBadge, labelTalkBadge);
 }
 
 void CharacterRoomScene::onEnterTransitionDidFinish() {

@@ -5,6 +5,7 @@
 
 #include "Common/CommFunc.h"
 #include "Common/DataManager.h"
+#include "Common/TalkBadge.h"
 #include "Common/Sounds.h"
 #include "Dialog/CoinDialog.h"
 #include "Dialog/CommonDialog.h"
@@ -166,16 +167,7 @@ void MenuScene::setUpButtons() {
 }
 
 void MenuScene::setUpBadge() {
-    int unread = common::DataManager::getInstance().getAllNotReadCount();
-    if (unread < 1) {
-        if (imgTalkBadge) imgTalkBadge->setVisible(false);
-        return;
-    }
-    if (imgTalkBadge) imgTalkBadge->setVisible(true);
-    if (labelTalkBadge) {
-        labelTalkBadge->setString(std::to_string(unread));
-        labelTalkBadge->setScale(0.46f);
-    }
+    common::showTalkBadge(imgTalkBadge, labelTalkBadge);
 }
 
 void MenuScene::onEnterTransitionDidFinish() {
