@@ -16,4 +16,12 @@ engine::Label* setButtonCaption(engine::ControlButton* button, const std::string
     return label.get();
 }
 
+bool answerOnce(bool& answered, std::initializer_list<engine::ControlButton*> buttons) {
+    if (answered) return false;
+    answered = true;
+    for (engine::ControlButton* b : buttons)
+        if (b) b->setEnabled(false);
+    return true;
+}
+
 }  // namespace common

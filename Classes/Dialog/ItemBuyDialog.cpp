@@ -57,11 +57,7 @@ void ItemBuyDialog::onEnter() {
 }
 
 bool ItemBuyDialog::answer() {
-    if (answered_) return false;
-    answered_ = true;
-    if (btnYes) btnYes->setEnabled(false);
-    if (btnNo) btnNo->setEnabled(false);
-    return true;
+    return common::answerOnce(answered_, {btnYes.get(), btnNo.get()});
 }
 
 void ItemBuyDialog::onYes(engine::Ref*, engine::ControlEvent) {

@@ -57,11 +57,7 @@ void ItemPresentDialog::onEnter() {
 }
 
 bool ItemPresentDialog::answer() {
-    if (answered_) return false;
-    answered_ = true;
-    if (btnYes) btnYes->setEnabled(false);
-    if (btnNo) btnNo->setEnabled(false);
-    return true;
+    return common::answerOnce(answered_, {btnYes.get(), btnNo.get()});
 }
 
 void ItemPresentDialog::onYes(engine::Ref*, engine::ControlEvent) {

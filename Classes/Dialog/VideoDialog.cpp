@@ -44,11 +44,7 @@ void VideoDialog::onEnter() {
 }
 
 bool VideoDialog::answer() {
-    if (answered_) return false;
-    answered_ = true;
-    if (btnYes) btnYes->setEnabled(false);
-    if (btnNo) btnNo->setEnabled(false);
-    return true;
+    return common::answerOnce(answered_, {btnYes.get(), btnNo.get()});
 }
 
 void VideoDialog::onYes(engine::Ref*, engine::ControlEvent) {
