@@ -343,7 +343,11 @@ void CommonDialog::onYes(engine::Ref*, engine::ControlEvent) {
     disableAnswerButtons();
     auto& data = common::DataManager::getInstance();
     auto& store = engine::KeyValueStore::getInstance();
-    if (kind == KindWantDate) data.minusMoney(needMoney);
+    if (kind == KindWantDate) {
+        data.minusMoney(needMoney);
+        // The footers on screen show the charge at once (the tutorial's gift dialog stays up).
+        engine::NotificationCenter::getInstance().postNotification("footer_set_money");
+    }
     if (kind == KindHouseAd) {
         std::string url = stringOf(houseAdEntry, "url");
         if (!url.empty()) Ext::OpenUrl::show(url);

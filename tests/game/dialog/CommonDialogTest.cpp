@@ -139,12 +139,13 @@ TEST_F(CommonDialogTest, FirstDateEndsTheTutorialWithItsGift) {
     setTutorialEnd(false);
     auto& data = DataManager::getInstance();
     data.setMoney(1100);
-    hubtest::PostCounter dates("wantDate");
+    hubtest::PostCounter dates("wantDate"), money("footer_set_money");
     auto first = shown(CommonDialogCreator::createWantDate(member1(), 1000, 1, false));
     ASSERT_TRUE(first->btnYes->getChildByName("arrow"));
     tap(first->btnYes);
     EXPECT_EQ(data.getMoney(), 100);
     EXPECT_EQ(dates.count, 0);
+    EXPECT_EQ(money.count, 1);  // the footer beneath the gift shows the charge
     EXPECT_TRUE(KeyValueStore::getInstance().getBoolForKey("TUTORIAL_END", false));
     for (const char* item : {"training_item_immediately_appearance", "training_item_fever",
                              "training_item_2_bonus_5minute", "present_item_1", "present_item_2",
