@@ -130,6 +130,15 @@ int ScriptDriver::cmdGet(const Command& c) {
     return Passed;
 }
 
+// The stored value as text, as `get` prints it; an absent key reads as the empty text.
+int ScriptDriver::cmdExpectGet(const Command& c) {
+    if (c.words.size() < 2) return error(c, "usage: expect-get KEY VALUE");
+    std::string stored = engine::KeyValueStore::getInstance().getStringForKey(c.words[1]);
+    std::string wanted = unescapeText(c.restAfter(2));
+    if (stored == wanted) return Passed;
+    return fail(c, c.words[1] + " is \"" + escapeText(stored) + "\"");
+}
+
 int ScriptDriver::cmdSet(const Command& c) {
     if (c.words.size() < 4 && !(c.words.size() == 3 && c.words[2] == "string"))
         return error(c, "usage: set KEY int|bool|string VALUE");

@@ -58,6 +58,7 @@ ScriptDriver::ScriptDriver(DriverServices services, std::ostream& out)
         {"expect", &ScriptDriver::cmdExpect},
         {"screenshot", &ScriptDriver::cmdScreenshot},
         {"get", &ScriptDriver::cmdGet},
+        {"expect-get", &ScriptDriver::cmdExpectGet},
         {"set", &ScriptDriver::cmdSet},
         {"host-calls", &ScriptDriver::cmdHostCalls},
         {"video-finish", &ScriptDriver::cmdVideoFinish},

@@ -90,6 +90,7 @@ private:
     int cmdScreenshot(const Command& c);
     // Store, host and sound.
     int cmdGet(const Command& c);
+    int cmdExpectGet(const Command& c);
     int cmdSet(const Command& c);
     int cmdHostCalls(const Command& c);
     int cmdVideoFinish(const Command& c);
