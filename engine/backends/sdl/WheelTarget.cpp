@@ -1,5 +1,10 @@
 #include "engine/backends/sdl/WheelTarget.h"
 
+#include <unordered_set>
+
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/TouchListener.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/ScrollViewBase.h"
 
@@ -26,13 +31,30 @@ Node* findTopmost(Node* root, const std::function<bool(Node*)>& accepts) {
     return root ? topmost(root, accepts) : nullptr;
 }
 
+namespace {
+bool insideScrollView(Node* node) {
+    for (Node* p = node->getParent(); p; p = p->getParent())
+        if (dynamic_cast<ScrollViewBase*>(p)) return true;
+    return false;
+}
+}  // namespace
+
 bool scrollTopmostAt(Node* root, Vec2 worldPoint, float dy) {
+    // The wheel goes where a finger would: a node above the list that swallows touches at the
+    // point (a dialog over the screen, a button beside the list) keeps it from the list beneath.
+    std::unordered_set<Node*> swallowing;
+    for (TouchListener* l : Director::getInstance().getEventDispatcher().dispatchOrder())
+        if (l->isSwallowTouches() && l->isEnabled() && l->getNode()) swallowing.insert(l->getNode());
     Node* hit = findTopmost(root, [&](Node* n) {
-        auto* view = dynamic_cast<ScrollViewBase*>(n);
-        return view && view->getViewRectInWorld().containsPoint(worldPoint);
+        if (auto* view = dynamic_cast<ScrollViewBase*>(n)) return view->getViewRectInWorld().containsPoint(worldPoint);
+        if (!swallowing.count(n) || insideScrollView(n)) return false;
+        Rect bounds = n->getNodeToWorldTransform().applyToRect(
+            Rect(0, 0, n->getContentSize().width, n->getContentSize().height));
+        return bounds.containsPoint(worldPoint);
     });
-    if (!hit) return false;
-    static_cast<ScrollViewBase*>(hit)->scrollBy(dy);
+    auto* view = dynamic_cast<ScrollViewBase*>(hit);
+    if (!view) return false;
+    view->scrollBy(dy);
     return true;
 }
 

@@ -208,6 +208,18 @@ TEST_F(SdlEventPumpTest, TheWheelScrollsTheTopmostScrollViewUnderThePointer) {
     auto [x3, y3] = pixel(100, 900);
     pump.handleEvent(wheel(x3, y3, -1));
     EXPECT_FLOAT_EQ(below->getContentOffset().y, -1400);
+    // A full-screen layer that swallows touches (a dialog) keeps the wheel from the list beneath.
+    auto dialog = Layer::create();
+    auto blocker = TouchListener::create();
+    blocker->setSwallowTouches(true);
+    blocker->onTouchBegan = [](Touch*) { return true; };
+    Director::getInstance().getEventDispatcher().addListenerWithSceneGraphPriority(blocker, dialog);
+    scene->addChild(dialog, 10000);
+    pump.handleEvent(wheel(x1, y1, -1));
+    EXPECT_FLOAT_EQ(below->getContentOffset().y, -1400);
+    dialog->removeFromParent();
+    pump.handleEvent(wheel(x1, y1, -1));
+    EXPECT_FLOAT_EQ(below->getContentOffset().y, -1400 + SdlEventPump::WheelStep);
 }
 
 TEST_F(SdlEventPumpTest, TypedTextAndEditingKeysReachOnlyTheEditedClient) {
