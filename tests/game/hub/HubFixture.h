@@ -8,6 +8,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "tests/game/support/GameFixture.h"
+#include "tests/game/support/PostCounter.h"
 
 namespace hubtest {
 
@@ -52,20 +53,6 @@ protected:
     }
 };
 
-// Counts the posts of one notification while it lives.
-class PostCounter {
-public:
-    explicit PostCounter(const std::string& name) : observer_(engine::Node::create()) {
-        engine::NotificationCenter::getInstance().addObserver(
-            observer_, [this](engine::Ref*) { ++count; }, name);
-    }
-    ~PostCounter() { engine::NotificationCenter::getInstance().removeAllObservers(observer_); }
-    PostCounter(const PostCounter&) = delete;
-    PostCounter& operator=(const PostCounter&) = delete;
-    int count = 0;
-
-private:
-    engine::RefPtr<engine::Node> observer_;
-};
+using gametest::PostCounter;
 
 }  // namespace hubtest

@@ -16,6 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
 #include "tests/game/support/GameFixture.h"
+#include "tests/game/support/PostCounter.h"
 #include "tests/game/support/RecordingHost.h"
 
 namespace trainingtest {
@@ -130,20 +131,6 @@ protected:
     gametest::ScopedHost host;
 };
 
-// Counts the posts of one notification while it lives.
-class PostCounter {
-public:
-    explicit PostCounter(const std::string& name) : observer_(engine::Node::create()) {
-        engine::NotificationCenter::getInstance().addObserver(
-            observer_, [this](engine::Ref*) { ++count; }, name);
-    }
-    ~PostCounter() { engine::NotificationCenter::getInstance().removeAllObservers(observer_); }
-    PostCounter(const PostCounter&) = delete;
-    PostCounter& operator=(const PostCounter&) = delete;
-    int count = 0;
-
-private:
-    engine::RefPtr<engine::Node> observer_;
-};
+using gametest::PostCounter;
 
 }  // namespace trainingtest
