@@ -6,7 +6,13 @@
 #include <filesystem>
 #include <system_error>
 
+#include "Ext/HostBridge.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/input/TextInput.h"
+#include "engine/net/HttpClient.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "engine/textures/TextureCache.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace app {
@@ -112,6 +118,17 @@ bool prepareEngine(const Folders& folders, std::string& error) {
         return false;
     }
     return true;
+}
+
+void releaseEngineServices() {
+    auto& director = engine::Director::getInstance();
+    director.end();
+    director.setRenderer(nullptr);
+    engine::TextureCache::getInstance().setRemovalListener(nullptr);
+    Ext::HostBridge::setInstance(nullptr);
+    engine::HttpClient::setInstance(nullptr);
+    engine::TextInput::setInstance(nullptr);
+    engine::AudioEngine::setInstance(nullptr);
 }
 
 void shutDownEngine() {

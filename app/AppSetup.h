@@ -23,6 +23,10 @@ bool resolveFolders(const AppOptions& options, Folders& folders, std::string& er
 // when the store cannot be opened (e.g. another clubroom holds it).
 bool prepareEngine(const Folders& folders, std::string& error);
 
+// At exit, before a runner drops its renderer and window: the scene ends and every service the
+// runner installed (renderer, texture listener, host, HTTP, text input, audio) is released.
+void releaseEngineServices();
+
 // Undoes prepareEngine at exit: the store is closed.
 void shutDownEngine();
 

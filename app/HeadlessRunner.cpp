@@ -98,13 +98,7 @@ int runHeadless(const AppOptions& options) {
 
     int result = ScriptDriver(services, std::cout).run(*script);
 
-    director.end();
-    director.setRenderer(nullptr);
-    engine::TextureCache::getInstance().setRemovalListener(nullptr);
-    Ext::HostBridge::setInstance(nullptr);
-    engine::HttpClient::setInstance(nullptr);
-    engine::TextInput::setInstance(nullptr);
-    engine::AudioEngine::setInstance(nullptr);
+    releaseEngineServices();
     onDemand.reset();
     renderer.reset();
     shutDownEngine();

@@ -129,13 +129,7 @@ int runWindow(const AppOptions& options) {
     }
     if (result == 0) runFrames(*window, *sound);
 
-    director.end();
-    director.setRenderer(nullptr);
-    engine::TextureCache::getInstance().setRemovalListener(nullptr);
-    Ext::HostBridge::setInstance(nullptr);
-    engine::HttpClient::setInstance(nullptr);
-    engine::TextInput::setInstance(nullptr);
-    engine::AudioEngine::setInstance(nullptr);
+    releaseEngineServices();
     window.reset();
     // Everything of SDL is gone by now; this also ends the session-bus connection SDL opened.
     SDL_Quit();

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "Content/TableEntry.h"
+#include "Dialog/CommonDialog.h"
 
 namespace content {
 
@@ -49,18 +50,8 @@ void checkLevels(ContentContext& context, const TableEntry& place, const std::st
 
 }  // namespace
 
-const std::vector<std::string>& TrainingRules::codeItems() {
-    static const std::vector<std::string> keys = {"training_item_immediately_appearance",
-                                                  "training_item_fever",
-                                                  "training_item_2_bonus_5minute",
-                                                  "present_item_1",
-                                                  "present_item_2",
-                                                  "present_item_3",
-                                                  "present_item_4",
-                                                  "present_item_5",
-                                                  "present_item_6"};
-    return keys;
-}
+// The items the code hands out by name: the tutorial's gift.
+const std::vector<std::string>& TrainingRules::codeItems() { return CommonDialog::tutorialGifts(); }
 
 void TrainingRules::check(ContentContext& context) {
     checkPlaces(context);

@@ -18,18 +18,6 @@ namespace {
 constexpr const char* DialogTable = "gameInfos/CommonDialog.plist";
 const engine::Color3B Red(255, 0, 0);
 
-// The nine items the first date of the tutorial leaves in the player's hands.
-constexpr const char* TutorialGifts[] = {
-    "training_item_immediately_appearance",
-    "training_item_fever",
-    "training_item_2_bonus_5minute",
-    "present_item_1",
-    "present_item_2",
-    "present_item_3",
-    "present_item_4",
-    "present_item_5",
-    "present_item_6",
-};
 
 std::string stringOf(const engine::ValueMap& map, const char* key) {
     auto it = map.find(key);
@@ -123,6 +111,14 @@ engine::RefPtr<CommonDialog> CommonDialogCreator::createScreenShotWait() {
 }
 
 // --- set-up --------------------------------------------------------------------------------
+
+const std::vector<std::string>& CommonDialog::tutorialGifts() {
+    static const std::vector<std::string> items = {
+        "training_item_immediately_appearance", "training_item_fever", "training_item_2_bonus_5minute",
+        "present_item_1", "present_item_2", "present_item_3", "present_item_4", "present_item_5", "present_item_6",
+    };
+    return items;
+}
 
 std::string CommonDialog::formatText(const std::string& text, const std::vector<std::string>& args) {
     std::string out;
@@ -366,7 +362,7 @@ void CommonDialog::onYes(engine::Ref*, engine::ControlEvent) {
         // closed in between offers it again free of charge instead of asking for the price twice.
         int chara = characterEntry.count("id") ? characterEntry.at("id").asInt() : 0;
         data.setStoryPlaying(chara, storyNo, true);
-        for (const char* item : TutorialGifts) data.addItemCount(item, 1);
+        for (const std::string& item : tutorialGifts()) data.addItemCount(item, 1);
         if (auto gift = CommonDialogCreator::createLayer("tutorial")) gift->showPriority();
         store.setBoolForKey("TUTORIAL_END", true);
         store.flush();

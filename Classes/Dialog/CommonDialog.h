@@ -41,6 +41,8 @@ public:
     // "%s" in `text` replaced by the arguments in order ("%%" is a percent sign); any other
     // directive is left as it stands, so a content text can never read past its arguments.
     static std::string formatText(const std::string& text, const std::vector<std::string>& args);
+    // The nine items the first date of the tutorial leaves in the player's hands.
+    static const std::vector<std::string>& tutorialGifts();
 
     engine::RefPtr<engine::Sprite> imgFrame;
     engine::RefPtr<engine::Label> labelText;

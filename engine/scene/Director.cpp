@@ -138,13 +138,7 @@ Vec2 Director::convertToDesign(Vec2 pixel) const {
 }
 
 void Director::reset() {
-    next_.reset();
-    if (running_) {
-        running_->onExitTransitionDidStart();
-        running_->onExit();
-        running_->cleanup();
-        running_.reset();
-    }
+    end();
     scheduler_.unscheduleEverything();
     actions_.removeAllActions();
     events_.removeAllListeners();
