@@ -8,12 +8,13 @@
 
 #include "Ext/HostBridge.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
 #include "engine/input/TextInput.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
-#include "engine/textures/TextureCache.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/textures/TextureCache.h"
 
 namespace app {
 
@@ -108,11 +109,38 @@ bool resolveFolders(const AppOptions& options, Folders& folders, std::string& er
     return true;
 }
 
+bool moveEarlierSave(const std::string& dataFolder) {
+    const fs::path earlier = fs::path(dataFolder) / EarlierSaveFileName;
+    const fs::path current = fs::path(dataFolder) / SaveFileName;
+    std::error_code ec;
+    if (!fs::exists(earlier, ec) || fs::exists(current, ec)) return true;
+    // Opening and closing folds the write-ahead log into the file, so one rename moves it all.
+    {
+        engine::KeyValueStore store;
+        if (!store.open(earlier.string())) return false;
+    }
+    // A log that closing could not fold in moves first, so a rename cut short leaves it beside
+    // whichever file the next start finds; the shared-memory index is rebuilt from it.
+    fs::remove(earlier.string() + "-shm", ec);
+    if (fs::exists(earlier.string() + "-wal", ec))
+        fs::rename(earlier.string() + "-wal", current.string() + "-wal", ec);
+    if (!ec) fs::rename(earlier, current, ec);
+    if (ec) {
+        engine::log("save: cannot move %s to %s: %s", earlier.c_str(), current.c_str(), ec.message().c_str());
+        return false;
+    }
+    return true;
+}
+
 bool prepareEngine(const Folders& folders, std::string& error) {
     auto& files = engine::FileUtils::getInstance();
     files.setSearchPaths(folders.resources);
     files.setWritablePath(folders.data);
-    std::string store = folders.data + "/UserDefault.sqlite";
+    if (!moveEarlierSave(folders.data)) {
+        error = "cannot move the save " + folders.data + "/" + EarlierSaveFileName + " to " + SaveFileName;
+        return false;
+    }
+    std::string store = folders.data + "/" + SaveFileName;
     if (!engine::KeyValueStore::getInstance().open(store)) {
         error = "cannot open the save " + store + " (is another clubroom using it?)";
         return false;

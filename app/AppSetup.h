@@ -18,9 +18,17 @@ struct Folders {
 // installed) and then in the source tree. False with a sentence in `error`.
 bool resolveFolders(const AppOptions& options, Folders& folders, std::string& error);
 
+// The save's file in the data folder, and the name it had before it had one of its own.
+inline constexpr const char* SaveFileName = "save.sqlite";
+inline constexpr const char* EarlierSaveFileName = "UserDefault.sqlite";
+
+// A save under the earlier name moves to SaveFileName, once, when no save has the new name yet.
+// False when it is there and cannot be moved (logged).
+bool moveEarlierSave(const std::string& dataFolder);
+
 // The engine's part of start-up, in the order the game relies on: the content search path, the
-// writable folder, then the key/value store at DATA/UserDefault.sqlite. False with `error`
-// when the store cannot be opened (e.g. another clubroom holds it).
+// writable folder, then the key/value store at DATA/save.sqlite (moved from its earlier name).
+// False with `error` when the store cannot be opened (e.g. another clubroom holds it).
 bool prepareEngine(const Folders& folders, std::string& error);
 
 // At exit, before a runner drops its renderer and window: the scene ends and every service the

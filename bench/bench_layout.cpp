@@ -18,7 +18,7 @@ namespace {
 
 using namespace engine;
 
-class BenchView : public Layer, public MemberAssigner, public SelectorResolver, public NodeLoaderListener {
+class BenchView : public Layer, public MemberAssigner, public SelectorResolver, public NodeLoadedListener {
 public:
     static RefPtr<BenchView> create() { return RefPtr<BenchView>(new BenchView()); }
     bool onAssignMember(Ref* target, const char* name, Node* node) override {
@@ -133,13 +133,13 @@ struct Setup {
     Setup() {
         setLogSink([](const std::string&) {});
         FileUtils::getInstance().setSearchPaths({CLUBROOM_TEST_DATA});
-        library = NodeLoaderLibrary::newDefaultNodeLoaderLibrary();
+        library = LoaderRegistry::createWithBuiltIns();
         auto loader = LayerLoader::loader();
         loader->setCreateFunction([] { return RefPtr<Node>(BenchView::create()); });
-        library->registerNodeLoader("BenchView", loader.get());
+        library->addLoader("BenchView", loader.get());
         layout = makeLayout();
     }
-    RefPtr<NodeLoaderLibrary> library;
+    RefPtr<LoaderRegistry> library;
     std::string layout;
 };
 
@@ -161,7 +161,7 @@ void BM_ReadAndBindLargeLayout(benchmark::State& state) {
     size_t members = 0;
     for (auto _ : state) {
         LayoutReader reader(s.library.get());
-        RefPtr<Node> root = reader.readNodeGraphFromData(s.layout, "bench.ccbi");
+        RefPtr<Node> root = reader.readText(s.layout, "bench.json");
         state.PauseTiming();
         if (!root || !reader.getWarnings().empty()) {
             state.SkipWithError((root ? reader.getWarnings().front() : reader.getLastError()).c_str());

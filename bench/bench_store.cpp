@@ -100,7 +100,7 @@ BENCHMARK(BM_PlistSerialize);
 // The crash-safe way to rewrite a file, as the engine's writes do it: a temporary file, synced,
 // renamed over the old one, then the folder synced. A killed process leaves the old or the new file.
 void BM_PlistRewriteAtomic(benchmark::State& state) {
-    std::string path = (benchDir() / "UserDefault.plist").string();
+    std::string path = (benchDir() / "rewritten.plist").string();
     engine::ValueMap map = makePlayerState();
     for (auto _ : state) {
         engine::Value& money = map["app_money"];
@@ -117,7 +117,7 @@ BENCHMARK(BM_PlistRewriteAtomic)->UseRealTime();
 
 // The plain rewrite: cheaper, but a kill between truncate and write leaves an empty file.
 void BM_PlistRewritePlain(benchmark::State& state) {
-    std::string path = (benchDir() / "UserDefault.plist").string();
+    std::string path = (benchDir() / "rewritten.plist").string();
     engine::ValueMap map = makePlayerState();
     for (auto _ : state) {
         engine::Value& money = map["app_money"];

@@ -10,7 +10,7 @@ endif()
 
 file(GLOB_RECURSE clubroom_font_sources CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/Resources/*.plist
-  ${CMAKE_SOURCE_DIR}/Resources/ccbi/*.ccbi
+  ${CMAKE_SOURCE_DIR}/Resources/layouts/*.json
   ${CMAKE_SOURCE_DIR}/Classes/*.cpp
   ${CMAKE_SOURCE_DIR}/Classes/*.h
   ${CMAKE_SOURCE_DIR}/app/*.cpp)

@@ -31,16 +31,16 @@ public:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static RefPtr<NodeLoaderLibrary> library = [] {
+    static RefPtr<LoaderRegistry> library = [] {
         setLogSink([](const std::string&) {});
         Director::getInstance().setDesignResolutionSize(640, 1136, ResolutionPolicy::ShowAll);
-        return NodeLoaderLibrary::newDefaultNodeLoaderLibrary();
+        return LoaderRegistry::createWithBuiltIns();
     }();
     static RefPtr<GreedyOwner> owner = GreedyOwner::create();
 
     LayoutReader reader(library.get());
-    RefPtr<Node> root = reader.readNodeGraphFromData(
-        std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.ccbi", owner.get());
+    RefPtr<Node> root = reader.readText(std::string_view(reinterpret_cast<const char*>(data), size),
+                                        "fuzz.json", owner.get());
     if (!root) {
         if (reader.getLastError().empty()) std::abort();  // a failure must say why
         return 0;
@@ -53,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     scene->addChild(root.get());
     director.runWithScene(scene.get());
     director.mainLoop(0.1f);
-    for (const std::string& name : manager->getSequenceNames()) {
-        manager->runAnimationsForSequenceNamedTweenDuration(name, 0.05f);
+    for (const std::string& name : manager->getTimelineNames()) {
+        manager->playTimelineWithTween(name, 0.05f);
         director.mainLoop(0.04f);
         director.mainLoop(10.0f);
     }

@@ -7,7 +7,7 @@ namespace common {
 
 engine::Label* setButtonCaption(engine::ControlButton* button, const std::string& caption, float scale) {
     if (!button) return nullptr;
-    auto label = engine::Label::createWithBMFont("fonts/main.fnt", caption, engine::TextHAlignment::Left);
+    auto label = engine::Label::createWithBitmapFont("fonts/main.fnt", caption, engine::TextHAlignment::Left);
     label->setScale(scale);
     label->setColor(engine::Color3B::black());
     label->setPosition(button->getContentSize().width / 2, button->getContentSize().height / 2);

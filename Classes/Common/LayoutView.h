@@ -11,7 +11,7 @@
 #include "engine/layout/AnimationManager.h"
 #include "engine/layout/LayoutOwner.h"
 #include "engine/layout/LayoutReader.h"
-#include "engine/layout/NodeLoaderLibrary.h"
+#include "engine/layout/LoaderRegistry.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Scale9Sprite.h"
 #include "engine/nodes/Sprite.h"
@@ -118,7 +118,7 @@ template <typename View, typename Base>
 class LayoutView : public Base,
                    public engine::MemberAssigner,
                    public engine::SelectorResolver,
-                   public engine::NodeLoaderListener,
+                   public engine::NodeLoadedListener,
                    public engine::AnimationManagerDelegate {
 public:
     // Every member starts empty and every data member at its default (the view's initialisers);
@@ -181,7 +181,7 @@ public:
         if (manager) manager->setDelegate(this);
     }
     engine::AnimationManager* getAnimationManager() const { return animationManager_.get(); }
-    void completedAnimationSequenceNamed(const char* name) override { (void)name; }
+    void onTimelineFinished(const char* name) override { (void)name; }
 
 protected:
     using Base::Base;
@@ -205,16 +205,16 @@ namespace view {
 // What a factory does with the reader's animation manager.
 enum class Animations { Keep, Drop };
 
-// Reads "ccbi/<className>.ccbi" with a fresh loader library in which the class is registered,
+// Reads "layouts/<className>.json" with a fresh loader library in which the class is registered,
 // with `owner` as the layout's owner. Null (with a log line) when the file does not give a View.
 template <typename View, typename Loader>
 engine::RefPtr<View> readView(const char* className, engine::Ref* owner, Animations animations) {
-    auto library = engine::NodeLoaderLibrary::newDefaultNodeLoaderLibrary();
-    library->registerNodeLoader(className, Loader::loader());
+    auto library = engine::LoaderRegistry::createWithBuiltIns();
+    library->addLoader(className, Loader::loader());
     engine::LayoutReader reader(library);
-    std::string file = std::string("ccbi/") + className + ".ccbi";
+    std::string file = std::string("layouts/") + className + ".json";
     engine::RefPtr<engine::Node> root =
-        reader.readNodeGraphFromFile(file, owner, engine::Director::getInstance().getWinSize());
+        reader.readFile(file, owner, engine::Director::getInstance().getWinSize());
     engine::RefPtr<View> v(dynamic_cast<View*>(root.get()));
     if (!v) {
         engine::log("%s: the layout did not give a %s", file.c_str(), className);

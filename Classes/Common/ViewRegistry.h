@@ -42,12 +42,12 @@ struct ViewInfo {
     bool needsDialogContainer = false;
 
     // Registers the class's loader under its name, as its factories do.
-    std::function<void(engine::NodeLoaderLibrary&)> registerLoader;
+    std::function<void(engine::LoaderRegistry&)> registerLoader;
     // True when the node is an instance of the class.
     std::function<bool(const engine::Node*)> isView;
 
-    // "ccbi/<class>.ccbi"
-    std::string layoutFile() const { return "ccbi/" + className + ".ccbi"; }
+    // "layouts/<class>.json"
+    std::string layoutFile() const { return "layouts/" + className + ".json"; }
     const ViewMember* findMember(const std::string& name) const;
     const char* rootName() const;
 };
@@ -84,8 +84,8 @@ public:
         info.timelines = std::move(timelines);
         info.autoPlay = std::move(autoPlay);
         std::string name = className;
-        info.registerLoader = [name](engine::NodeLoaderLibrary& library) {
-            library.registerNodeLoader(name, Loader::loader().get());
+        info.registerLoader = [name](engine::LoaderRegistry& library) {
+            library.addLoader(name, Loader::loader().get());
         };
         info.isView = [](const engine::Node* node) { return dynamic_cast<const View*>(node) != nullptr; };
         return info;

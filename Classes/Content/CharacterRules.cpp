@@ -8,7 +8,7 @@ namespace {
 
 const char* const CharacterTable = "gameInfos/Character.plist";
 const char* const TalkTable = "gameInfos/Talk.plist";
-const char* const TalkAtlas = "ccbResources/Talk/talk.plist";
+const char* const TalkAtlas = "atlases/Talk/talk.plist";
 constexpr int Members = 5;
 constexpr int Dates = 5;
 

@@ -12,27 +12,27 @@ const char* const MainFont = "fonts/main.fnt";
 
 const std::vector<CodeAssetRules::CodeFrames>& CodeAssetRules::codeFrames() {
     static const std::vector<CodeFrames> frames = {
-        {"ccbResources/common.plist",
+        {"atlases/common.plist",
          {"status_heartgauge.png", "plus_heart.png", "minus_heart.png", "help_icon.png", "cancel_icon.png"},
          "the header's heart gauge, hearts and help button"},
-        {"ccbResources/tutorial.plist",
+        {"atlases/tutorial.plist",
          {"arrow.png"},
          "the tutorial arrows of the job screen and the date dialog"},
-        {"ccbResources/setting.plist", {"on_button.png", "off_button.png"}, "the settings' sound switches"},
-        {"ccbResources/Shop/shop.plist",
+        {"atlases/setting.plist", {"on_button.png", "off_button.png"}, "the settings' sound switches"},
+        {"atlases/Shop/shop.plist",
          {"coinget_button.png", "use_button.png", "use_button_off.png", "coin_button.png", "money_button.png",
           "present_button.png", "present_button_off.png"},
          "the item rows' buttons and the shop's coin button"},
-        {"ccbResources/CharacterRoom/character_room.plist",
+        {"atlases/CharacterRoom/character_room.plist",
          {"page_on.png", "still_icon_on.png", "still_icon_off.png"},
          "the profile's page dots and ending buttons"},
-        {"ccbResources/Training/training_room.plist",
+        {"atlases/Training/training_room.plist",
          {"gauge.png", "get_money.png", "baito04_koukoku.png", "torumi_douga.png"},
          "the job screen's experience bar, money popup and ad prompt"},
-        {"ccbResources/Talk/talk.plist", {"datedating_back.png"}, "the chat's day separators and icons"},
+        {"atlases/Talk/talk.plist", {"datedating_back.png"}, "the chat's day separators and icons"},
         // The frames of these two are named by tables and checked there.
-        {"ccbResources/Menu/menu.plist", {}, "the menu's unlocked buttons"},
-        {"ccbResources/houseAd.plist", {}, "the house ads and their visitors"},
+        {"atlases/Menu/menu.plist", {}, "the menu's unlocked buttons"},
+        {"atlases/houseAd.plist", {}, "the house ads and their visitors"},
     };
     return frames;
 }

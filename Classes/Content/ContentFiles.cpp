@@ -115,7 +115,7 @@ void ContentFiles::indexAtlases() {
     frameIndex_.emplace();
     std::set<std::string> seen;
     for (const auto& folder : engine::FileUtils::getInstance().getSearchPaths()) {
-        fs::path base = fs::path(folder) / "ccbResources";
+        fs::path base = fs::path(folder) / "atlases";
         std::error_code ec;
         if (!fs::is_directory(base, ec)) continue;
         for (auto it = fs::recursive_directory_iterator(base, ec);

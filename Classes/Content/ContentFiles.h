@@ -34,7 +34,7 @@ public:
     const std::set<std::string>* atlasFrames(const std::string& atlas);
     // Reports at FILE: PATH when the atlas is missing; false when it cannot be used.
     bool checkAtlas(const std::string& file, const std::string& path, const std::string& atlas);
-    // Every atlas under ccbResources/ that holds the frame, for hints.
+    // Every atlas under atlases/ that holds the frame, for hints.
     std::vector<std::string> atlasesWithFrame(const std::string& frame);
 
     // Reports at FILE: PATH when `name` is no file of the content folders. `what` names the

@@ -8,7 +8,7 @@ namespace content {
 
 // One problem of the content: which file, where in it, and what is wrong.
 struct ContentProblem {
-    std::string file;     // a content name: "gameInfos/Menu.plist", "ccbi/CoinDialog.ccbi"
+    std::string file;     // a content name: "gameInfos/Menu.plist", "layouts/CoinDialog.json"
     std::string path;     // key path inside it ("7/enableSpriteFramePath"); "(file)" for the whole file
     std::string message;  // a sentence an author can act on
 

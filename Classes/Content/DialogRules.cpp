@@ -8,7 +8,7 @@ namespace {
 
 const char* const DialogTable = "gameInfos/CommonDialog.plist";
 const char* const HouseAdTable = "gameInfos/HouseAd.plist";
-const char* const HouseAdAtlas = "ccbResources/houseAd.plist";
+const char* const HouseAdAtlas = "atlases/houseAd.plist";
 const char* const Buttons[] = {"btnClose", "btnYes", "btnNo", "btnYesCenter"};
 
 // Texts the dialog formats, with the number of strings it passes.

@@ -12,7 +12,7 @@ namespace {
 const char* const MenuTable = "gameInfos/Menu.plist";
 const char* const TutorialTable = "gameInfos/Tutorial.plist";
 const char* const HelpTable = "gameInfos/Help.plist";
-const char* const MenuAtlas = "ccbResources/Menu/menu.plist";
+const char* const MenuAtlas = "atlases/Menu/menu.plist";
 // The menu's unlock rules exist for these buttons only.
 const int UnlockableMenuTags[] = {7, 8};
 // The screens move the tutorial on by step number up to this one (the menu's gate of step 8).
@@ -64,7 +64,7 @@ void HubRules::checkMenu(ContentContext& context) {
             context.files.checkFrame(MenuTable, entry.pathOf("enableSpriteFramePath"), *frame, {MenuAtlas});
     }
     // Every button of the menu takes its caption from the entry of its tag.
-    const std::string layout = "ccbi/MenuScene.ccbi";
+    const std::string layout = "layouts/MenuScene.json";
     for (engine::Node* button : childrenOf(context, "MenuScene", "menus")) {
         std::string tag = std::to_string(button->getTag());
         if (button->getTag() < 1)
@@ -134,7 +134,7 @@ void HubRules::checkHelp(ContentContext& context) {
         entry.string("description");
     }
     // Each topic button needs its entry and a selected twin of the same tag.
-    const std::string layout = "ccbi/HelpScene.ccbi";
+    const std::string layout = "layouts/HelpScene.json";
     std::vector<engine::Node*> twins = childrenOf(context, "HelpScene", "selectedMenus");
     for (engine::Node* button : childrenOf(context, "HelpScene", "menus")) {
         std::string tag = std::to_string(button->getTag());

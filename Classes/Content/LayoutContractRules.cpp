@@ -28,7 +28,7 @@ void requireTagged(ContentContext& context, const std::string& view, const std::
                    const char* kind, const std::string& why) {
     engine::Node* node = member(context, view, name);
     if (!node) return;
-    const std::string file = "ccbi/" + view + ".ccbi";
+    const std::string file = "layouts/" + view + ".json";
     for (int tag = 1; tag <= count; ++tag) {
         engine::Node* child = node->getChildByTag(tag);
         if (!child)
@@ -44,7 +44,7 @@ void requireTagged(ContentContext& context, const std::string& view, const std::
 void checkRoomMembers(ContentContext& context) {
     engine::Node* characters = member(context, "CharacterRoomScene", "characters");
     if (!characters) return;
-    const std::string file = "ccbi/CharacterRoomScene.ccbi";
+    const std::string file = "layouts/CharacterRoomScene.json";
     for (int id = 1; id <= 5; ++id) {
         const std::string path = "member/characters/" + std::to_string(id);
         engine::Node* node = characters->getChildByTag(id);
@@ -71,7 +71,7 @@ void checkPlaceButtons(ContentContext& context) {
     if (!back || !next) return;
     int forward = (back->getTag() == 1) + (next->getTag() == 1);
     if (forward != 1)
-        context.report.add("ccbi/TrainingScene.ccbi", "member/btnNext",
+        context.report.add("layouts/TrainingScene.json", "member/btnNext",
                            forward == 0 ? "neither btnBack nor btnNext has tag 1: no button steps forward"
                                         : "btnBack and btnNext both have tag 1: no button steps back");
 }
@@ -92,7 +92,7 @@ void LayoutContractRules::check(ContentContext& context) {
     if (engine::Node* frame = member(context, "StoryScene", "frameChoice"))
         for (int tag = 1; engine::Node* button = frame->getChildByTag(tag); ++tag)
             if (!is<engine::ControlButton>(button))
-                context.report.add("ccbi/StoryScene.ccbi", "member/frameChoice",
+                context.report.add("layouts/StoryScene.json", "member/frameChoice",
                                    "has a " + std::string(button->getTypeName()) + " with tag " +
                                        std::to_string(tag) + "; the answer buttons are ControlButtons");
 }

@@ -4,7 +4,7 @@
 #include <regex>
 
 #include "engine/layout/LayoutReader.h"
-#include "engine/layout/NodeLoaderLibrary.h"
+#include "engine/layout/LoaderRegistry.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Scale9Sprite.h"
 #include "engine/nodes/Sprite.h"
@@ -99,13 +99,12 @@ void LayoutRules::checkView(ContentContext& context, const common::ViewInfo& vie
 
     // Frames must come from the atlases this layout loads, not from whatever was read before.
     engine::SpriteFrameCache::getInstance().removeSpriteFrames();
-    auto library = engine::NodeLoaderLibrary::newDefaultNodeLoaderLibrary();
+    auto library = engine::LoaderRegistry::createWithBuiltIns();
     view.registerLoader(*library);
     engine::LayoutReader reader(library);
     engine::RefPtr<engine::Scene> owner;
     if (view.factory == common::ViewFactory::Scene) owner = engine::Scene::create();
-    engine::RefPtr<engine::Node> root =
-        reader.readNodeGraphFromFile(file, owner.get(), engine::Size(640, 1136));
+    engine::RefPtr<engine::Node> root = reader.readFile(file, owner.get(), engine::Size(640, 1136));
     if (!root) {
         std::string path, message;
         splitReaderMessage(reader.getLastError(), file, path, message);
@@ -172,9 +171,9 @@ void LayoutRules::checkView(ContentContext& context, const common::ViewInfo& vie
 
     engine::AnimationManager* timelines = reader.getAnimationManager();
     for (const auto& t : view.timelines)
-        if (!timelines || !timelines->hasSequence(t))
+        if (!timelines || !timelines->hasTimeline(t))
             problem("timeline/" + t, "missing: " + cls + " plays it");
-    if (!view.autoPlay.empty() && timelines && timelines->getAutoPlaySequenceName() != view.autoPlay)
+    if (!view.autoPlay.empty() && timelines && timelines->getAutoPlayTimeline() != view.autoPlay)
         problem("autoPlay",
                 "must be " + quote(view.autoPlay) + ": " + cls + " waits for it and nothing else starts it");
 

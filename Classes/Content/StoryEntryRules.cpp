@@ -56,9 +56,9 @@ void StoryEntryRules::check(ContentContext& context, const StoryFacts& facts, co
     if (entry.has("showCharacters")) checkPlacements(context, facts, entry);
     for (const char* key : {"startAction", "endAction"}) {
         auto timeline = entry.string(key, Need::Optional);
-        if (timeline && facts.timelines && !facts.timelines->hasSequence(*timeline))
-            entry.problem(
-                key, "names the timeline " + quote(*timeline) + ", which ccbi/StoryScene.ccbi does not have");
+        if (timeline && facts.timelines && !facts.timelines->hasTimeline(*timeline))
+            entry.problem(key, "names the timeline " + quote(*timeline) +
+                                   ", which layouts/StoryScene.json does not have");
     }
     for (const char* key : {"startEffectActions", "endEffectActions"})
         if (entry.has(key)) checkEffects(context, facts, entry, key);
@@ -210,7 +210,7 @@ void StoryEntryRules::checkQuestions(const StoryFacts& facts, const TableEntry& 
     if (numbers.empty()) entry.problem("questions", "has no question: the answer buttons would all be empty");
     if (facts.answerButtons >= 0 && static_cast<int>(numbers.size()) > facts.answerButtons)
         entry.problem("questions",
-                      "has " + std::to_string(numbers.size()) + " answers, but ccbi/StoryScene.ccbi has " +
+                      "has " + std::to_string(numbers.size()) + " answers, but layouts/StoryScene.json has " +
                           std::to_string(facts.answerButtons) + " answer buttons under frameChoice");
     for (int n : numbers) {
         TableEntry q = all.child(std::to_string(n));

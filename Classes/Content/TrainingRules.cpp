@@ -11,7 +11,7 @@ namespace {
 
 const char* const PlaceTable = "gameInfos/Training.plist";
 const char* const ItemTable = "gameInfos/Item.plist";
-const char* const ShopAtlas = "ccbResources/Shop/shop.plist";
+const char* const ShopAtlas = "atlases/Shop/shop.plist";
 constexpr int Places = 4;
 constexpr int Members = 5;
 // Customers walk between customerMinY and (screen height - customerMaxY); the shortest screen

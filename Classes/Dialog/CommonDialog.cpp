@@ -175,7 +175,8 @@ void CommonDialog::useDictionary(const engine::ValueMap& dialogs, const std::str
 void CommonDialog::addCaption(const std::string& text, float scale, float yFromTop) {
     if (!imgFrame) return;
     engine::Size frame = imgFrame->getContentSize();
-    auto caption = engine::Label::createWithBMFont("fonts/main.fnt", text, engine::TextHAlignment::Center);
+    auto caption =
+        engine::Label::createWithBitmapFont("fonts/main.fnt", text, engine::TextHAlignment::Center);
     caption->setScale(scale);
     caption->setColor(Red);
     caption->setPosition(frame.width * 0.5f, frame.height - yFromTop);
@@ -205,8 +206,8 @@ void CommonDialog::setUpByKind() {
             useDictionary(dialogs, "wantDate");
             setText(formatText(stringOf(dialogDictionary, "text"), {cost, name}));
             if (halfPrice && imgFrame) {
-                auto mark = engine::Label::createWithBMFont("fonts/main.fnt", "※半价",
-                                                            engine::TextHAlignment::Center);
+                auto mark = engine::Label::createWithBitmapFont("fonts/main.fnt", "※半价",
+                                                                engine::TextHAlignment::Center);
                 mark->setVerticalAlignment(engine::TextVAlignment::Top);
                 mark->setColor(Red);
                 mark->setScale(0.5f);
@@ -245,7 +246,7 @@ void CommonDialog::setUpByKind() {
                 engine::FileUtils::getInstance().getValueMapFromFile("gameInfos/HouseAd.plist");
             houseAdEntry = mapOf(ads, std::to_string(houseAdNo).c_str());
             if (houseAdEntry.empty()) engine::log("gameInfos/HouseAd.plist: no house ad \"%d\"", houseAdNo);
-            engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("ccbResources/houseAd.plist");
+            engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("atlases/houseAd.plist");
             if (imgFrame) {
                 auto picture =
                     engine::Sprite::createWithSpriteFrameName(stringOf(houseAdEntry, "imgFilename"));
@@ -272,7 +273,7 @@ void CommonDialog::setUpByKind() {
 
 void CommonDialog::addTutorialArrow() {
     if (!btnYes || engine::KeyValueStore::getInstance().getBoolForKey("TUTORIAL_END", false)) return;
-    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("ccbResources/tutorial.plist");
+    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("atlases/tutorial.plist");
     auto arrow = engine::Sprite::createWithSpriteFrameName("arrow.png");
     arrow->setName("arrow");
     arrow->setAnchorPoint(engine::Vec2(0.5f, 0));

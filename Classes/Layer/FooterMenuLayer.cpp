@@ -35,7 +35,8 @@ engine::RefPtr<FooterMenuLayer> FooterMenuLayerCreator::createUi(const std::stri
 }
 
 engine::RefPtr<engine::Label> FooterMenuLayer::makeCaption(engine::ControlButton* button, const char* text) {
-    auto caption = engine::Label::createWithBMFont("fonts/main.fnt", text, engine::TextHAlignment::Center);
+    auto caption =
+        engine::Label::createWithBitmapFont("fonts/main.fnt", text, engine::TextHAlignment::Center);
     caption->setColor(engine::Color3B::black());
     caption->setScale(0.4f);
     if (button) {

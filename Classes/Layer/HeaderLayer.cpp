@@ -15,7 +15,7 @@
 #include "engine/textures/SpriteFrameCache.h"
 
 namespace {
-constexpr const char* CommonAtlas = "ccbResources/common.plist";
+constexpr const char* CommonAtlas = "atlases/common.plist";
 constexpr const char* CountUpKey = "updateCloseness";
 constexpr const char* CountDownKey = "updateClosenessMinus";
 }  // namespace
@@ -65,7 +65,8 @@ void HeaderLayer::onEnter() {
     gauge->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     gauge->setPosition(frame.width / 2, frame.height / 2);
     gauge->setPercentage(1);
-    percentageLabel = engine::Label::createWithBMFont("fonts/main.fnt", "0%", engine::TextHAlignment::Center);
+    percentageLabel =
+        engine::Label::createWithBitmapFont("fonts/main.fnt", "0%", engine::TextHAlignment::Center);
     percentageLabel->setScale(0.32f);
     percentageLabel->setColor(engine::Color3B::black());
     percentageLabel->setPosition(frame.width / 2, frame.height * 0.58f);

@@ -15,7 +15,7 @@
 #include "engine/textures/SpriteFrameCache.h"
 
 namespace {
-constexpr const char* kShopAtlas = "ccbResources/Shop/shop.plist";
+constexpr const char* kShopAtlas = "atlases/Shop/shop.plist";
 constexpr const char* kVideoLabel = "labelVideo";
 constexpr const char* kVideoTimer = "updateVideoAdLoad";
 constexpr const char* kVideoDialogTimer = "showVideoAdFinishDialog";
@@ -93,7 +93,7 @@ void ItemListLayer::setUpVideoButton() {
                            engine::Control::State::Selected})
             button->setBackgroundSpriteFrameForState(frame, state);
     auto label =
-        engine::Label::createWithBMFont("fonts/main.fnt", "取得硬币\n", engine::TextHAlignment::Center);
+        engine::Label::createWithBitmapFont("fonts/main.fnt", "取得硬币\n", engine::TextHAlignment::Center);
     label->setColor(engine::Color3B::black());
     label->setScale(0.36f);
     label->setName(kVideoLabel);
@@ -168,7 +168,7 @@ void ItemListLayer::buildRows() {
                 ItemButton::isPresent(item)
                     ? common::CommFunc::numberFormat(ItemButton::itemValue(item, "price").asInt(), "")
                     : ItemButton::itemValue(item, "needPoint").asString();
-            auto label = engine::Label::createWithBMFont("fonts/main.fnt", price);
+            auto label = engine::Label::createWithBitmapFont("fonts/main.fnt", price);
             label->setScale(0.4f);
             label->setColor(engine::Color3B::black());
             label->setAnchorPoint(engine::Vec2(0, 0.5f));

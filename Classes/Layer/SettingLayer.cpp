@@ -84,7 +84,7 @@ void SettingLayer::onExit() {
 
 void SettingLayer::setSwitch(engine::ControlButton* button, bool on) {
     auto& frames = engine::SpriteFrameCache::getInstance();
-    frames.addSpriteFramesWithFile("ccbResources/setting.plist");
+    frames.addSpriteFramesWithFile("atlases/setting.plist");
     if (!button) return;
     if (auto* frame = frames.getSpriteFrameByName(on ? "on_button.png" : "off_button.png"))
         button->setBackgroundSpriteFrameForState(frame, engine::Control::State::Normal);

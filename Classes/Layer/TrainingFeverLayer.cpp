@@ -34,7 +34,7 @@ void TrainingFeverLayer::onEnter() {
     // Above the customers while the opening plays: a sibling raised to an equal z-order is drawn
     // after them.
     if (effects) effects->setLocalZOrder(1);
-    if (auto* animations = getAnimationManager()) animations->runAnimationsForSequenceNamed("startFever");
+    if (auto* animations = getAnimationManager()) animations->playTimeline("startFever");
 }
 
 void TrainingFeverLayer::onEnterTransitionDidFinish() {
@@ -42,11 +42,11 @@ void TrainingFeverLayer::onEnterTransitionDidFinish() {
     common::Sounds::playBgm("job_fever", true);
 }
 
-void TrainingFeverLayer::completedAnimationSequenceNamed(const char* name) {
+void TrainingFeverLayer::onTimelineFinished(const char* name) {
     if (std::strcmp(name, "startFever") != 0) return;
     if (engine::Node* effects = effectLayer()) effects->setLocalZOrder(0);
     if (trainingScene) trainingScene->startFeverTime();
-    if (auto* animations = getAnimationManager()) animations->runAnimationsForSequenceNamed("feverTime");
+    if (auto* animations = getAnimationManager()) animations->playTimeline("feverTime");
     // The first call after one second, then one a second: 11 calls, showing 9 … 0, then the end.
     schedule([this](float dt) { updateFever(dt); }, "updateFever", 1.0f,
              static_cast<unsigned>(remainingSeconds), 0);

@@ -16,7 +16,7 @@ public:
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
     void onExit() override;
-    void completedAnimationSequenceNamed(const char* name) override;
+    void onTimelineFinished(const char* name) override;
     const char* getTypeName() const override { return "TrainingFeverLayer"; }
 
     // One second of the countdown; below 0 the fever ends and the layer goes.

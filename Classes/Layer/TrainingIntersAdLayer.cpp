@@ -54,7 +54,7 @@ void TrainingIntersAdLayer::onEnter() {
     }
     if (enemies[i]) enemies[i]->setScale(0.8f);
     if (placeNo == 4) {
-        if (auto* animations = getAnimationManager()) animations->runAnimationsForSequenceNamed("ad4Move");
+        if (auto* animations = getAnimationManager()) animations->playTimeline("ad4Move");
     } else if (groups[i]) {
         groups[i]->setVisible(true);
     }
@@ -69,7 +69,7 @@ void TrainingIntersAdLayer::onExit() {
 
 void TrainingIntersAdLayer::startFadeOut() {
     if (auto* animations = getAnimationManager())
-        animations->runAnimationsForSequenceNamed("adFadeOut" + std::to_string(placeNo));
+        animations->playTimeline("adFadeOut" + std::to_string(placeNo));
 }
 
 void TrainingIntersAdLayer::disableTapLater() {
@@ -81,7 +81,7 @@ void TrainingIntersAdLayer::updateFadeOutStart(float) {
     disableTapLater();
 }
 
-void TrainingIntersAdLayer::completedAnimationSequenceNamed(const char* name) {
+void TrainingIntersAdLayer::onTimelineFinished(const char* name) {
     for (int n = 1; n <= 4; ++n)
         if (std::string("adFadeOut") + std::to_string(n) == name) {
             removeFromParent(true);

@@ -15,7 +15,7 @@ public:
 
     void onEnter() override;
     void onExit() override;
-    void completedAnimationSequenceNamed(const char* name) override;
+    void onTimelineFinished(const char* name) override;
     const char* getTypeName() const override { return "TrainingIntersAdLayer"; }
 
     void onAd(engine::Ref* sender, engine::ControlEvent event);

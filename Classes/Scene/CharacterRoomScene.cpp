@@ -112,7 +112,7 @@ void CharacterRoomScene::onEnter() {
     center.addObserver(
         this, [this](engine::Ref* o) { reviewGrantCallback(o); }, "review_grant");
     engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(
-        "ccbResources/CharacterRoom/character_room.plist");
+        "atlases/CharacterRoom/character_room.plist");
     characterTable = engine::FileUtils::getInstance().getValueMapFromFile(CharacterTable);
     if (characterTable.empty()) engine::log("%s: no members to show", CharacterTable);
 

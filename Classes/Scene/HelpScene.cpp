@@ -62,7 +62,7 @@ void HelpScene::onEnter() {
         labelDescription->setColor(engine::Color3B::black());
         labelDescription->setAlignment(engine::TextHAlignment::Left, engine::TextVAlignment::Top);
     }
-    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("ccbResources/Menu/menu.plist");
+    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("atlases/Menu/menu.plist");
     helpMap = engine::FileUtils::getInstance().getValueMapFromFile("gameInfos/Help.plist");
 
     if (menus) {
@@ -97,7 +97,7 @@ void HelpScene::onEnter() {
 }
 
 void HelpScene::caption(engine::Node* button, const std::string& text, const engine::Color3B& color) {
-    auto label = engine::Label::createWithBMFont("fonts/main.fnt", text, engine::TextHAlignment::Center);
+    auto label = engine::Label::createWithBitmapFont("fonts/main.fnt", text, engine::TextHAlignment::Center);
     // The caption hangs under its button, at the menu's caption size.
     label->setScale(0.42f);
     label->setColor(color);

@@ -17,7 +17,7 @@ void Loading::onEnter() {
     if (auto* running = engine::Director::getInstance().getRunningScene()) running->setSceneName("loading");
 }
 
-void Loading::completedAnimationSequenceNamed(const char* name) {
+void Loading::onTimelineFinished(const char* name) {
     if (std::strcmp(name, "Default Timeline") != 0) return;
     auto& director = engine::Director::getInstance();
     if (engine::KeyValueStore::getInstance().getBoolForKey("TUTORIAL_END", false)) {

@@ -10,7 +10,7 @@ public:
     static engine::RefPtr<engine::Scene> createScene();
     void onEnter() override;
     void onExit() override;
-    void completedAnimationSequenceNamed(const char* name) override;
+    void onTimelineFinished(const char* name) override;
     const char* getTypeName() const override { return "Loading"; }
 
 protected:

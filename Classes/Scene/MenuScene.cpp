@@ -122,7 +122,7 @@ void MenuScene::onEnter() {
         this, [this](engine::Ref* o) { footerButtonLeftCallback(o); }, "footer_button_left");
     center.addObserver(
         this, [this](engine::Ref* o) { reviewGrantCallback(o); }, "review_grant");
-    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("ccbResources/Menu/menu.plist");
+    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("atlases/Menu/menu.plist");
     menuTable = engine::FileUtils::getInstance().getValueMapFromFile("gameInfos/Menu.plist");
     setUpButtons();
     setUpBadge();
@@ -144,9 +144,9 @@ void MenuScene::setUpButtons() {
         }
         const engine::ValueMap& entry = found->second.asValueMap();
         auto name = entry.find("name");
-        auto caption = engine::Label::createWithBMFont("fonts/main.fnt",
-                                                       name != entry.end() ? name->second.asString() : "",
-                                                       engine::TextHAlignment::Center);
+        auto caption = engine::Label::createWithBitmapFont("fonts/main.fnt",
+                                                           name != entry.end() ? name->second.asString() : "",
+                                                           engine::TextHAlignment::Center);
         caption->setScale(0.42f);
         caption->setColor(engine::Color3B::black());
         caption->setPosition(button->getContentSize().width / 2, -21);

@@ -76,7 +76,7 @@ void StoryScene::showChoices(int questionEntry) {
             if (it == questions.end() || !button) continue;
             ++answerable;
             button->removeChildByName("labelQuestion");
-            auto caption = engine::Label::createWithBMFont(
+            auto caption = engine::Label::createWithBitmapFont(
                 "fonts/main.fnt", valueAt(it->second.asValueMap(), "text").asString(),
                 engine::TextHAlignment::Left);
             caption->setColor(engine::Color3B::black());

@@ -217,8 +217,8 @@ void StoryScene::onExit() {
     unscheduleAllCallbacks();
     engine::Director::getInstance().purgeCachedData();
     auto& frames = engine::SpriteFrameCache::getInstance();
-    frames.removeSpriteFramesFromFile("ccbResources/Story/story.plist");
-    frames.removeSpriteFramesFromFile("ccbResources/Dialog/dialog.plist");
+    frames.removeSpriteFramesFromFile("atlases/Story/story.plist");
+    frames.removeSpriteFramesFromFile("atlases/Dialog/dialog.plist");
     for (const Value& sheet : loadedPlistFiles) {
         engine::log("plistを削除！:%s", sheet.asString().c_str());
         frames.removeSpriteFramesFromFile(sheet.asString());
@@ -228,7 +228,7 @@ void StoryScene::onExit() {
     LayoutView::onExit();
 }
 
-void StoryScene::completedAnimationSequenceNamed(const char* name) {
+void StoryScene::onTimelineFinished(const char* name) {
     // A timeline alone must not hold taps for good: its end releases them like a timed action's.
     if (pendingTimeline_.empty() || pendingTimeline_ != name) return;
     pendingTimeline_.clear();
@@ -237,14 +237,14 @@ void StoryScene::completedAnimationSequenceNamed(const char* name) {
 
 void StoryScene::runTimeline(const std::string& name) {
     engine::AnimationManager* manager = getAnimationManager();
-    if (!manager || !manager->hasSequence(name)) {
+    if (!manager || !manager->hasTimeline(name)) {
         // Holding taps for a timeline that never ends would stall the story.
         engine::log("StoryScene: the layout has no timeline \"%s\"", name.c_str());
         return;
     }
     isActionRunning = true;
     pendingTimeline_ = name;
-    manager->runAnimationsForSequenceNamed(name);
+    manager->playTimeline(name);
 }
 
 void StoryScene::clearActionAfter(float delay) {

@@ -32,7 +32,7 @@ public:
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
     void onExit() override;
-    void completedAnimationSequenceNamed(const char* name) override;
+    void onTimelineFinished(const char* name) override;
     const char* getTypeName() const override { return "StoryScene"; }
 
     // The story file of the character ("gameInfos/Story1.plist" for 1, 0 and any unknown id).

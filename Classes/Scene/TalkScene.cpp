@@ -20,7 +20,7 @@
 #include "engine/textures/SpriteFrameCache.h"
 
 namespace {
-constexpr const char* TalkAtlas = "ccbResources/Talk/talk.plist";
+constexpr const char* TalkAtlas = "atlases/Talk/talk.plist";
 constexpr const char* SystemFont = "HiraKaku-W3";
 }  // namespace
 

@@ -103,7 +103,7 @@ void TrainingScene::showVideoAdFinishDialog(float) {
 void TrainingScene::setHouseAdCharacter() {
     int chara = common::DataManager::getInstance().getLastViewEndingCharacterId();
     if (chara < 1 || trainingType == 4 || !placeKnown_) return;
-    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("ccbResources/houseAd.plist");
+    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("atlases/houseAd.plist");
     engine::ValueMap houseAds =
         engine::FileUtils::getInstance().getValueMapFromFile("gameInfos/HouseAd.plist");
     const engine::ValueMap& entry = engine::valueAt(houseAds, "1").asValueMap();

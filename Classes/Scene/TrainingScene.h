@@ -26,7 +26,7 @@ public:
     static constexpr int TagLeaving = 100;
     static constexpr int TagHouseAd = 200;
     static constexpr const char* TableFile = "gameInfos/Training.plist";
-    static constexpr const char* RoomAtlas = "ccbResources/Training/training_room.plist";
+    static constexpr const char* RoomAtlas = "atlases/Training/training_room.plist";
 
     static engine::RefPtr<engine::Scene> createScene(int trainingType);
     static const view::MemberTable<TrainingScene>& members();

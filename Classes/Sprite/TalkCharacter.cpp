@@ -6,7 +6,7 @@
 #include "engine/textures/SpriteFrameCache.h"
 
 namespace {
-constexpr const char* TalkAtlas = "ccbResources/Talk/talk.plist";
+constexpr const char* TalkAtlas = "atlases/Talk/talk.plist";
 constexpr const char* SystemFont = "HiraKaku-W3";
 }  // namespace
 
@@ -30,7 +30,7 @@ engine::RefPtr<TalkCharacter> TalkCharacterCreator::createUi(const engine::Value
 void TalkCharacter::setFontSize(engine::Label* label, float size) {
     if (!label) return;
     if (label->getFontKind() == engine::Label::FontKind::Bitmap)
-        label->setBMFontSize(size);
+        label->setBitmapFontSize(size);
     else
         label->setSystemFontSize(size);
 }

@@ -9,7 +9,7 @@
 #include "engine/textures/SpriteFrameCache.h"
 
 namespace {
-constexpr const char* TalkAtlas = "ccbResources/Talk/talk.plist";
+constexpr const char* TalkAtlas = "atlases/Talk/talk.plist";
 }
 
 const view::MemberTable<TalkListBase>& TalkListBase::members() {

@@ -34,7 +34,7 @@ engine::RefPtr<TrainingCustomer> TrainingCustomer::create(const std::string& fra
 bool TrainingCustomer::init(const std::string& framePath, int maxYMargin, int minYMargin) {
     auto& frames = engine::SpriteFrameCache::getInstance();
     // The invisible button is cut from the shared atlas, whichever screen loaded it first.
-    frames.addSpriteFramesWithFile("ccbResources/common.plist");
+    frames.addSpriteFramesWithFile("atlases/common.plist");
     engine::SpriteFrame* frame = frames.getSpriteFrameByName(framePath);
     if (!frame) return false;
 
@@ -94,7 +94,7 @@ void TrainingCustomer::runWalkAnimation() {
 }
 
 void TrainingCustomer::setTutorialArrow() {
-    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("ccbResources/tutorial.plist");
+    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("atlases/tutorial.plist");
     auto arrow = engine::Sprite::createWithSpriteFrameName("arrow.png");
     arrow->setName("arrow");
     arrow->setFlippedY(true);
@@ -137,7 +137,7 @@ void TrainingCustomer::showMoneyPopup(const std::string& text) {
     popup->setPosition(size.width / 2, size.height / 2);
     popup->setCascadeOpacityEnabled(true);
     popup->setOpacity(0);
-    auto label = engine::Label::createWithBMFont("fonts/main.fnt", text, engine::TextHAlignment::Left);
+    auto label = engine::Label::createWithBitmapFont("fonts/main.fnt", text, engine::TextHAlignment::Left);
     label->setVerticalAlignment(engine::TextVAlignment::Center);
     label->setAnchorPoint(engine::Vec2(0, 0.5f));
     label->setScale(0.4f);

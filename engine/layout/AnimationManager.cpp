@@ -13,17 +13,17 @@ void AnimationManager::setRootNode(Node* root) {
     root_ = WeakPtr<Node>(root);
 }
 
-bool AnimationManager::addSequence(const std::string& name, float duration, const std::string& chained) {
-    if (findSequence(name)) return false;
-    sequences_.push_back(Sequence{name, std::max(0.0f, duration), chained, {}});
+bool AnimationManager::addTimeline(const std::string& name, float duration, const std::string& chained) {
+    if (findTimeline(name)) return false;
+    timelines_.push_back(Timeline{name, std::max(0.0f, duration), chained, {}});
     return true;
 }
 
 void AnimationManager::addTrack(const std::string& sequence, Node* node, AnimationTrack track) {
     if (!node || track.keyframes.empty()) return;
-    auto seq = std::find_if(sequences_.begin(), sequences_.end(),
-                            [&](const Sequence& s) { return s.name == sequence; });
-    if (seq == sequences_.end()) return;
+    auto seq = std::find_if(timelines_.begin(), timelines_.end(),
+                            [&](const Timeline& s) { return s.name == sequence; });
+    if (seq == timelines_.end()) return;
     bool known = std::any_of(bases_.begin(), bases_.end(), [&](const BaseValue& b) {
         return b.key == node && b.property == track.property;
     });
@@ -33,30 +33,30 @@ void AnimationManager::addTrack(const std::string& sequence, Node* node, Animati
     seq->tracks.emplace_back(WeakPtr<Node>(node), std::make_shared<const AnimationTrack>(std::move(track)));
 }
 
-const AnimationManager::Sequence* AnimationManager::findSequence(const std::string& name) const {
-    for (const Sequence& s : sequences_)
+const AnimationManager::Timeline* AnimationManager::findTimeline(const std::string& name) const {
+    for (const Timeline& s : timelines_)
         if (s.name == name) return &s;
     return nullptr;
 }
 
-const std::string& AnimationManager::getRunningSequenceName() const {
+const std::string& AnimationManager::getRunningTimeline() const {
     static const std::string none;
     return root_.get() ? running_ : none;
 }
 
-float AnimationManager::getSequenceDuration(const std::string& name) const {
-    const Sequence* s = findSequence(name);
+float AnimationManager::getTimelineDuration(const std::string& name) const {
+    const Timeline* s = findTimeline(name);
     return s ? s->duration : 0;
 }
 
-std::vector<std::string> AnimationManager::getSequenceNames() const {
+std::vector<std::string> AnimationManager::getTimelineNames() const {
     std::vector<std::string> names;
-    for (const Sequence& s : sequences_) names.push_back(s.name);
+    for (const Timeline& s : timelines_) names.push_back(s.name);
     return names;
 }
 
-std::string AnimationManager::getChainedSequenceName(const std::string& name) const {
-    const Sequence* s = findSequence(name);
+std::string AnimationManager::getChainedTimeline(const std::string& name) const {
+    const Timeline* s = findTimeline(name);
     return s ? s->chained : std::string();
 }
 
@@ -80,13 +80,13 @@ void AnimationManager::stopAnimations() {
     ++runId_;
 }
 
-void AnimationManager::runAnimationsForSequenceNamedTweenDuration(const std::string& name, float tween) {
+void AnimationManager::playTimelineWithTween(const std::string& name, float tween) {
     Node* root = root_.get();
     if (!root) {
         engine::log("layout timeline \"%s\" not run: the layout's nodes are gone", name.c_str());
         return;
     }
-    const Sequence* seq = findSequence(name);
+    const Timeline* seq = findTimeline(name);
     if (!seq) {
         engine::log("layout timeline \"%s\" not run: the layout has no timeline of that name", name.c_str());
         return;
@@ -119,19 +119,18 @@ void AnimationManager::runAnimationsForSequenceNamedTweenDuration(const std::str
     WeakPtr<AnimationManager> self(this);
     RefPtr<Action> completion =
         engine::Sequence::make(DelayTime::create(tween + seq->duration), CallFunc::create([self, runId] {
-                                   if (AnimationManager* manager = self.get())
-                                       manager->sequenceCompleted(runId);
+        if (AnimationManager* manager = self.get()) manager->timelineFinished(runId);
                                }));
     root->runAction(completion.get());
     actions_.emplace_back(WeakPtr<Node>(root), completion);
     running_ = name;
 }
 
-void AnimationManager::sequenceCompleted(unsigned runId) {
+void AnimationManager::timelineFinished(unsigned runId) {
     if (runId != runId_) return;
     // The delegate may drop the last reference to this manager.
     RefPtr<AnimationManager> keep(this);
-    const Sequence* seq = findSequence(running_);
+    const Timeline* seq = findTimeline(running_);
     if (!seq) return;
     // Every track ends on its last value in this very frame, whatever order the actions ran in.
     for (const auto& [weakNode, track] : seq->tracks)
@@ -142,9 +141,8 @@ void AnimationManager::sequenceCompleted(unsigned runId) {
     actions_.clear();
     running_.clear();
     lastCompleted_ = name;
-    if (!chained.empty()) runAnimationsForSequenceNamed(chained);
-    if (AnimationManagerDelegate* delegate = getDelegate())
-        delegate->completedAnimationSequenceNamed(name.c_str());
+    if (!chained.empty()) playTimeline(chained);
+    if (AnimationManagerDelegate* delegate = getDelegate()) delegate->onTimelineFinished(name.c_str());
 }
 
 }  // namespace engine

@@ -17,7 +17,7 @@ class Node;
 class AnimationManagerDelegate {
 public:
     virtual ~AnimationManagerDelegate() = default;
-    virtual void completedAnimationSequenceNamed(const char* name) = 0;
+    virtual void onTimelineFinished(const char* name) = 0;
 };
 
 // The named timelines ("sequences") of one layout. Playing one runs an action per animated
@@ -33,33 +33,31 @@ public:
     void setRootNode(Node* root);
     Node* getRootNode() const { return root_.get(); }
     // False when the name is taken. An empty chained name means none.
-    bool addSequence(const std::string& name, float duration, const std::string& chained = "");
+    bool addTimeline(const std::string& name, float duration, const std::string& chained = "");
     // The node's current value of the property is remembered as its base value, restored when a
     // timeline that does not animate the property starts.
     void addTrack(const std::string& sequence, Node* node, AnimationTrack track);
-    void setAutoPlaySequenceName(const std::string& name) { autoPlay_ = name; }
-    const std::string& getAutoPlaySequenceName() const { return autoPlay_; }
+    void setAutoPlayTimeline(const std::string& name) { autoPlay_ = name; }
+    const std::string& getAutoPlayTimeline() const { return autoPlay_; }
 
     // --- playing ------------------------------------------------------------------------------
     // Stops the timeline that runs, puts every animated node at its first values and plays the
     // named one; the delegate hears of it exactly when its duration has passed on stage.
-    void runAnimationsForSequenceNamed(const std::string& name) {
-        runAnimationsForSequenceNamedTweenDuration(name, 0);
-    }
+    void playTimeline(const std::string& name) { playTimelineWithTween(name, 0); }
     // As above, first moving each animated node from where it is to its first values in `tween` s.
-    void runAnimationsForSequenceNamedTweenDuration(const std::string& name, float tween);
+    void playTimelineWithTween(const std::string& name, float tween);
     // Stops the running timeline where it is; no completion is reported.
     void stopAnimations();
     // Empty when none runs, and once the layout's nodes are gone.
-    const std::string& getRunningSequenceName() const;
-    const std::string& getLastCompletedSequenceName() const { return lastCompleted_; }
+    const std::string& getRunningTimeline() const;
+    const std::string& getLastFinishedTimeline() const { return lastCompleted_; }
     // 0 for an unknown name.
-    float getSequenceDuration(const std::string& name) const;
-    bool hasSequence(const std::string& name) const { return findSequence(name) != nullptr; }
+    float getTimelineDuration(const std::string& name) const;
+    bool hasTimeline(const std::string& name) const { return findTimeline(name) != nullptr; }
     // In the order the layout declares them.
-    std::vector<std::string> getSequenceNames() const;
+    std::vector<std::string> getTimelineNames() const;
     // Empty when the timeline chains to none.
-    std::string getChainedSequenceName(const std::string& name) const;
+    std::string getChainedTimeline(const std::string& name) const;
 
     // A delegate that is itself a Ref is held weakly; any other must outlive the manager.
     void setDelegate(AnimationManagerDelegate* delegate);
@@ -69,7 +67,7 @@ protected:
     AnimationManager() = default;
 
 private:
-    struct Sequence {
+    struct Timeline {
         std::string name;
         float duration = 0;
         std::string chained;
@@ -82,11 +80,11 @@ private:
         AnimatedValue value;
     };
 
-    const Sequence* findSequence(const std::string& name) const;
-    void sequenceCompleted(unsigned runId);
+    const Timeline* findTimeline(const std::string& name) const;
+    void timelineFinished(unsigned runId);
 
     WeakPtr<Node> root_;
-    std::vector<Sequence> sequences_;
+    std::vector<Timeline> timelines_;
     std::vector<BaseValue> bases_;
     std::string autoPlay_;
 

@@ -59,8 +59,8 @@ void ControlButtonLoader::applyProperties(Node* node, NodeProperties& props, Lay
     if (font && !LayoutPicture::isContentName(*font)) {
         reader.warn(path, "font \"" + *font + "\" is not a name in the content folders");
     } else if (font && font->size() > 4 && font->compare(font->size() - 4, 4, ".fnt") == 0) {
-        RefPtr<Label> title = Label::createWithBMFont(*font, "");
-        if (fontSize) title->setBMFontSize(*fontSize);
+        RefPtr<Label> title = Label::createWithBitmapFont(*font, "");
+        if (fontSize) title->setBitmapFontSize(*fontSize);
         button->setTitleLabel(title.get());
     } else if (font || fontSize) {
         Label* current = button->getTitleLabel();

@@ -28,9 +28,9 @@ void LabelLoader::applyProperties(Node* node, NodeProperties& props, LayoutReade
     if (font && !LayoutPicture::isContentName(*font)) {
         reader.warn(props.getNodePath(), "font \"" + *font + "\" is not a name in the content folders");
     } else if (font && isBitmapFont(*font)) {
-        if (!label->setBMFontFilePath(*font))
+        if (!label->setBitmapFontFile(*font))
             reader.note(props.getNodePath(), "bitmap font \"" + *font + "\" unusable");
-        if (fontSize) label->setBMFontSize(*fontSize);
+        if (fontSize) label->setBitmapFontSize(*fontSize);
     } else if (font) {
         label->setSystemFontName(*font);
         if (fontSize) label->setSystemFontSize(*fontSize);

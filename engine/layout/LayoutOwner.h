@@ -38,9 +38,9 @@ public:
 };
 
 // Told once the whole tree is read and bound, children before their parents.
-class NodeLoaderListener {
+class NodeLoadedListener {
 public:
-    virtual ~NodeLoaderListener() = default;
+    virtual ~NodeLoadedListener() = default;
     virtual void onNodeLoaded(Node* node, NodeLoader* loader) = 0;
 };
 

@@ -204,7 +204,7 @@ struct LayoutReader::Builder {
                                      : "node " + props.getNodePath() + ": \"class\" is missing";
             return nullptr;
         }
-        NodeLoader* loader = reader.library_->getNodeLoader(*className);
+        NodeLoader* loader = reader.library_->findLoader(*className);
         if (!loader) {
             error = "node " + props.getNodePath() + ": unknown class \"" + *className +
                     "\" (no loader is registered under that name)";
@@ -281,8 +281,8 @@ struct LayoutReader::Builder {
     }
 };
 
-LayoutReader::LayoutReader(NodeLoaderLibrary* library) : library_(library) {
-    if (!library_) library_ = NodeLoaderLibrary::newDefaultNodeLoaderLibrary();
+LayoutReader::LayoutReader(LoaderRegistry* library) : library_(library) {
+    if (!library_) library_ = LoaderRegistry::createWithBuiltIns();
 }
 
 void LayoutReader::warn(const std::string& nodePath, const std::string& message) {
@@ -303,7 +303,7 @@ RefPtr<Node> LayoutReader::fail(const std::string& message) {
     return nullptr;
 }
 
-RefPtr<Node> LayoutReader::readNodeGraphFromFile(const std::string& file, Ref* owner, Size parentSize) {
+RefPtr<Node> LayoutReader::readFile(const std::string& file, Ref* owner, Size parentSize) {
     std::optional<std::string> data = FileUtils::getInstance().readFile(file);
     if (!data) {
         file_ = file;
@@ -311,11 +311,11 @@ RefPtr<Node> LayoutReader::readNodeGraphFromFile(const std::string& file, Ref* o
         warnings_.clear();
         return fail("file not found in the content folders");
     }
-    return readNodeGraphFromData(*data, file, owner, parentSize);
+    return readText(*data, file, owner, parentSize);
 }
 
-RefPtr<Node> LayoutReader::readNodeGraphFromData(std::string_view data, const std::string& name, Ref* owner,
-                                                 Size parentSize) {
+RefPtr<Node> LayoutReader::readText(std::string_view data, const std::string& name, Ref* owner,
+                                    Size parentSize) {
     file_ = name;
     owner_ = owner;
     error_.clear();
@@ -412,19 +412,19 @@ RefPtr<Node> LayoutReader::readNodeGraphFromData(std::string_view data, const st
 
     RefPtr<AnimationManager> manager = AnimationManager::create();
     manager->setRootNode(root.get());
-    for (const Builder::Timeline& t : builder.timelines) manager->addSequence(t.name, t.duration, t.chained);
+    for (const Builder::Timeline& t : builder.timelines) manager->addTimeline(t.name, t.duration, t.chained);
     for (auto& [node, track] : builder.tracks)
         manager->addTrack(track.timeline, node, std::move(track.track));
-    manager->setAutoPlaySequenceName(autoPlay);
+    manager->setAutoPlayTimeline(autoPlay);
     animationManager_ = manager;
 
     for (size_t index : builder.postorder) {
         const Builder::Built& b = builder.preorder[index];
-        if (auto* listener = dynamic_cast<NodeLoaderListener*>(b.node.get()))
+        if (auto* listener = dynamic_cast<NodeLoadedListener*>(b.node.get()))
             listener->onNodeLoaded(b.node.get(), b.loader);
     }
     // Armed now, played from when the root enters the stage: the actions wait, paused, until then.
-    if (!autoPlay.empty()) manager->runAnimationsForSequenceNamed(autoPlay);
+    if (!autoPlay.empty()) manager->playTimeline(autoPlay);
     return root;
 }
 

@@ -8,7 +8,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/layout/AnimationManager.h"
-#include "engine/layout/NodeLoaderLibrary.h"
+#include "engine/layout/LoaderRegistry.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 
@@ -34,20 +34,20 @@ struct LayoutBinding {
 // an unknown key, a member nobody claims) are logged and kept in getWarnings().
 class LayoutReader {
 public:
-    explicit LayoutReader(NodeLoaderLibrary* library);
+    explicit LayoutReader(LoaderRegistry* library);
     LayoutReader(const LayoutReader&) = delete;
     LayoutReader& operator=(const LayoutReader&) = delete;
 
     // Percent positions and sizes of the root are measured against parentSize.
-    RefPtr<Node> readNodeGraphFromFile(const std::string& file, Ref* owner = nullptr,
-                                       Size parentSize = Director::getInstance().getWinSize());
+    RefPtr<Node> readFile(const std::string& file, Ref* owner = nullptr,
+                          Size parentSize = Director::getInstance().getWinSize());
     // The same from text in memory; `name` stands for the file in messages.
-    RefPtr<Node> readNodeGraphFromData(std::string_view data, const std::string& name, Ref* owner = nullptr,
-                                       Size parentSize = Director::getInstance().getWinSize());
+    RefPtr<Node> readText(std::string_view data, const std::string& name, Ref* owner = nullptr,
+                          Size parentSize = Director::getInstance().getWinSize());
 
     // The timelines of the last tree read (null before the first, or after a failure).
     AnimationManager* getAnimationManager() const { return animationManager_.get(); }
-    NodeLoaderLibrary* getNodeLoaderLibrary() const { return library_.get(); }
+    LoaderRegistry* getLoaderRegistry() const { return library_.get(); }
     Ref* getOwner() const { return owner_; }
     const std::string& getFileName() const { return file_; }
 
@@ -69,7 +69,7 @@ private:
 
     RefPtr<Node> fail(const std::string& message);
 
-    RefPtr<NodeLoaderLibrary> library_;
+    RefPtr<LoaderRegistry> library_;
     RefPtr<AnimationManager> animationManager_;
     Ref* owner_ = nullptr;
     NodeProperties* creating_ = nullptr;

@@ -17,12 +17,12 @@ RefPtr<Label> Label::create() {
     return RefPtr<Label>(new Label());
 }
 
-RefPtr<Label> Label::createWithBMFont(const std::string& fntFile, const std::string& text,
-                                      TextHAlignment hAlign, float maxLineWidth) {
+RefPtr<Label> Label::createWithBitmapFont(const std::string& fntFile, const std::string& text,
+                                          TextHAlignment hAlign, float maxLineWidth) {
     auto l = create();
     l->hAlign_ = hAlign;
     l->maxLineWidth_ = maxLineWidth;
-    l->setBMFontFilePath(fntFile);
+    l->setBitmapFontFile(fntFile);
     l->setString(text);
     return l;
 }
@@ -43,7 +43,7 @@ RefPtr<Label> Label::createWithSystemFont(const std::string& text, const std::st
 
 // --- font -------------------------------------------------------------------------------------
 
-bool Label::setBMFontFilePath(const std::string& fntFile) {
+bool Label::setBitmapFontFile(const std::string& fntFile) {
     fntFile_ = fntFile;
     kind_ = FontKind::Bitmap;
     bmFont_ = FontCache::getInstance().getBitmapFont(fntFile);
@@ -51,8 +51,8 @@ bool Label::setBMFontFilePath(const std::string& fntFile) {
     return bmFont_ != nullptr;
 }
 
-void Label::setBMFontSize(float size) {
-    bmFontSize_ = size > 0 ? size : 0;
+void Label::setBitmapFontSize(float size) {
+    bitmapFontSize_ = size > 0 ? size : 0;
     updateContent(false);
 }
 
@@ -72,7 +72,7 @@ void Label::setSystemFontSize(float size) {
 
 float Label::getLineHeight() const {
     if (kind_ == FontKind::Bitmap && bmFont_) {
-        float scale = bmFontSize_ > 0 ? bmFontSize_ / static_cast<float>(bmFont_->getFontSize()) : 1;
+        float scale = bitmapFontSize_ > 0 ? bitmapFontSize_ / static_cast<float>(bmFont_->getFontSize()) : 1;
         return static_cast<float>(bmFont_->getLineHeight()) * scale;
     }
     if (kind_ == FontKind::System && systemFont_) return systemFont_->getLineHeight();
@@ -150,7 +150,8 @@ void Label::measure(std::vector<GlyphBox>& boxes, std::vector<LetterSource>& sou
     sources.assign(n, LetterSource());
     lineHeight = getLineHeight();
     if (kind_ == FontKind::Bitmap && bmFont_) {
-        const float scale = bmFontSize_ > 0 ? bmFontSize_ / static_cast<float>(bmFont_->getFontSize()) : 1;
+        const float scale =
+            bitmapFontSize_ > 0 ? bitmapFontSize_ / static_cast<float>(bmFont_->getFontSize()) : 1;
         char32_t firstMissing = 0;
         int missing = 0;
         for (size_t i = 0; i < n; ++i) {

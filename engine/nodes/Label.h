@@ -22,9 +22,9 @@ public:
     enum class FontKind { None, Bitmap, System };
 
     static RefPtr<Label> create();
-    static RefPtr<Label> createWithBMFont(const std::string& fntFile, const std::string& text,
-                                          TextHAlignment hAlign = TextHAlignment::Left,
-                                          float maxLineWidth = 0);
+    static RefPtr<Label> createWithBitmapFont(const std::string& fntFile, const std::string& text,
+                                              TextHAlignment hAlign = TextHAlignment::Left,
+                                              float maxLineWidth = 0);
     static RefPtr<Label> createWithSystemFont(const std::string& text, const std::string& fontName,
                                               float fontSize, const Size& dimensions = {},
                                               TextHAlignment hAlign = TextHAlignment::Left,
@@ -34,11 +34,11 @@ public:
 
     // --- font -------------------------------------------------------------------------------
     // False (and logged) when the font cannot be used; the label then shows nothing.
-    bool setBMFontFilePath(const std::string& fntFile);
-    const std::string& getBMFontFilePath() const { return fntFile_; }
+    bool setBitmapFontFile(const std::string& fntFile);
+    const std::string& getBitmapFontFile() const { return fntFile_; }
     // Draws the bitmap font at this size instead of the size it was made at (0: as made).
-    void setBMFontSize(float size);
-    float getBMFontSize() const { return bmFontSize_; }
+    void setBitmapFontSize(float size);
+    float getBitmapFontSize() const { return bitmapFontSize_; }
     // Switches to a system font.
     void setSystemFontName(const std::string& name);
     const std::string& getSystemFontName() const { return systemFontName_; }
@@ -100,7 +100,7 @@ private:
     FontKind kind_ = FontKind::None;
     std::string fntFile_;
     RefPtr<BitmapFont> bmFont_;
-    float bmFontSize_ = 0;
+    float bitmapFontSize_ = 0;
     std::string systemFontName_;
     float systemFontSize_ = 12;
     RefPtr<FontMetrics> systemFont_;

@@ -140,8 +140,8 @@ void UIButton::rebuildTitle() {
     if (title_) Node::removeChild(title_.get(), true);
     bool bitmap = titleFont_.size() > 4 && titleFont_.compare(titleFont_.size() - 4, 4, ".fnt") == 0;
     if (bitmap) {
-        title_ = Label::createWithBMFont(titleFont_, titleText_);
-        title_->setBMFontSize(titleFontSize_);
+        title_ = Label::createWithBitmapFont(titleFont_, titleText_);
+        title_->setBitmapFontSize(titleFontSize_);
     } else {
         title_ = Label::createWithSystemFont(titleText_, titleFont_, titleFontSize_);
     }

@@ -27,7 +27,7 @@ protected:
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         engine::FileUtils::getInstance().setWritablePath(dir.string());
-        ASSERT_TRUE(engine::KeyValueStore::getInstance().open((dir / "UserDefault.sqlite").string()));
+        ASSERT_TRUE(engine::KeyValueStore::getInstance().open((dir / "save.sqlite").string()));
         auto& d = engine::Director::getInstance();
         d.reset();
         d.setFrameSize(640, 1136);

@@ -43,7 +43,7 @@ def remove_key(content, name, path, key):
 
 
 def member_of_wrong_kind(content):
-    path = os.path.join(content, "ccbi", "HeaderLayer.ccbi")
+    path = os.path.join(content, "layouts", "HeaderLayer.json")
     with open(path, encoding="utf-8") as f:
         layout = json.load(f)
     label = find_member(layout["root"], "sceneTitleLabel")
@@ -56,7 +56,7 @@ def member_of_wrong_kind(content):
 
 def frame_missing_from_atlas(content):
     # The copy in the checked folder hides the generated atlas; its texture is still found there.
-    name = os.path.join("ccbResources", "Training", "training2.plist")
+    name = os.path.join("atlases", "Training", "training2.plist")
     target = os.path.join(content, name)
     os.makedirs(os.path.dirname(target), exist_ok=True)
     shutil.copy(os.path.join(GENERATED, name), target)
@@ -76,10 +76,10 @@ MUTATIONS = [
      lambda c: remove_key(c, "gameInfos/Item.plist", lambda v: v[3], "name"),
      "gameInfos/Item.plist: 3/name: ", "missing"),
     ("a member of the wrong kind in a layout", member_of_wrong_kind,
-     "ccbi/HeaderLayer.ccbi: member/sceneTitleLabel: ", "is a Sprite; HeaderLayer needs a \"Label\""),
+     "layouts/HeaderLayer.json: member/sceneTitleLabel: ", "is a Sprite; HeaderLayer needs a \"Label\""),
     ("a frame missing from its atlas", frame_missing_from_atlas,
      "gameInfos/Training.plist: 2/levels/5/imgPath: ",
-     "frame \"training/training2_lv5.png\" is not in ccbResources/Training/training2.plist"),
+     "frame \"training/training2_lv5.png\" is not in atlases/Training/training2.plist"),
     ("a gap in a numbered collection",
      lambda c: remove_key(c, "gameInfos/Tutorial.plist", lambda v: v, "6"),
      "gameInfos/Tutorial.plist: 6: ", "missing: the tutorial steps must run from 1 to 10"),

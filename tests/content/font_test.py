@@ -29,13 +29,13 @@ PLIST = """<?xml version="1.0" encoding="UTF-8"?>
 """
 
 
-def make_tree(root, plist_text="甲乙", ccbi='{"children": [{"text": "丙"}]}', cpp='auto s = "丁"; // 戊'):
+def make_tree(root, plist_text="甲乙", layout='{"children": [{"text": "丙"}]}', cpp='auto s = "丁"; // 戊'):
     root = Path(root)
     (root / "Resources" / "gameInfos").mkdir(parents=True)
-    (root / "Resources" / "ccbi").mkdir()
+    (root / "Resources" / "layouts").mkdir()
     (root / "Classes" / "Scene").mkdir(parents=True)
     (root / "Resources" / "gameInfos" / "T.plist").write_text(PLIST.format(plist_text), encoding="utf-8")
-    (root / "Resources" / "ccbi" / "V.ccbi").write_text(ccbi, encoding="utf-8")
+    (root / "Resources" / "layouts" / "V.json").write_text(layout, encoding="utf-8")
     (root / "Classes" / "Scene" / "S.cpp").write_text(cpp, encoding="utf-8")
     return root
 
@@ -67,7 +67,7 @@ class CollectTest(unittest.TestCase):
         with tempfile.TemporaryDirectory() as tmp:
             chars = collect_chars.collect(make_tree(tmp, cpp='auto s = "丁\\t\\xFF"; // 戊\n'))
         for ch, where in [("甲", "Resources/gameInfos/T.plist"), ("键", "Resources/gameInfos/T.plist"),
-                          ("丙", "Resources/ccbi/V.ccbi"), ("丁", "Classes/Scene/S.cpp")]:
+                          ("丙", "Resources/layouts/V.json"), ("丁", "Classes/Scene/S.cpp")]:
             self.assertEqual(chars.get(ch), where, ch)
         self.assertNotIn("戊", chars)  # only in a comment
         self.assertNotIn("\t", chars)
@@ -79,7 +79,7 @@ class CollectTest(unittest.TestCase):
     def test_unreadable_sources_name_the_file(self):
         cases = [
             ("damaged plist", {"plist_text": "<oops"}, "Resources/gameInfos/T.plist: not a readable property list"),
-            ("damaged layout", {"ccbi": '{"a": '}, "Resources/ccbi/V.ccbi: not readable JSON: line 1"),
+            ("damaged layout", {"layouts": '{"a": '}, "Resources/layouts/V.json: not readable JSON: line 1"),
         ]
         for name, kwargs, message in cases:
             with self.subTest(name), tempfile.TemporaryDirectory() as tmp:
@@ -154,10 +154,10 @@ class GeneratorTest(unittest.TestCase):
 
     def test_a_damaged_source_fails_with_its_name(self):
         with tempfile.TemporaryDirectory() as tmp:
-            root = make_tree(Path(tmp) / "repo", ccbi="{")
+            root = make_tree(Path(tmp) / "repo", layout="{")
             rc, _, err = run_generator(root, Path(tmp) / "fonts", Path(tmp) / "state")
             self.assertEqual(rc, 1)
-            self.assertIn("V.ccbi", err)
+            self.assertIn("V.json", err)
 
 
 class CheckerTest(unittest.TestCase):

@@ -26,5 +26,5 @@ if ! grep -q "first frame presented" window.log; then
     echo "window: no frame was presented"
     exit 1
 fi
-[ -f data/UserDefault.sqlite ] || { echo "window: no save in the data folder"; exit 1; }
+[ -f data/save.sqlite ] || { echo "window: no save in the data folder"; exit 1; }
 echo "window: ran and closed cleanly"

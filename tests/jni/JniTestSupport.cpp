@@ -68,7 +68,7 @@ void Jvm::create() {
     files.setWritablePath(dataDir);
     files.setSearchPaths({CLUBROOM_RESOURCES});
     common::Settings::getInstance().reload();
-    ASSERT_TRUE(engine::KeyValueStore::getInstance().open(dataDir + "UserDefault.sqlite"));
+    ASSERT_TRUE(engine::KeyValueStore::getInstance().open(dataDir + "save.sqlite"));
 }
 
 void Jvm::destroy() {

@@ -56,8 +56,8 @@ TEST_F(AnimationManagerTest, KeyframeValuesAtGivenFrames) {
     RecordingView* view = stage();
     ASSERT_TRUE(view);
     Node* box = view->getChildByName("box");
-    manager->runAnimationsForSequenceNamed("move");
-    EXPECT_EQ(manager->getRunningSequenceName(), "move");
+    manager->playTimeline("move");
+    EXPECT_EQ(manager->getRunningTimeline(), "move");
     // The first values show at once, before any frame.
     EXPECT_EQ(box->getPosition(), Vec2(0, 0));
     EXPECT_FALSE(box->isVisible());
@@ -93,7 +93,7 @@ TEST_F(AnimationManagerTest, EasingInFollowsItsCurve) {
     RecordingView* view = stage();
     ASSERT_TRUE(view);
     Node* box = view->getChildByName("box");
-    manager->runAnimationsForSequenceNamed("spin");
+    manager->playTimeline("spin");
     frames(15);  // half way: (0.5)^2 of 90
     EXPECT_NEAR(box->getRotation(), 22.5f, 1e-3);
 }
@@ -102,15 +102,15 @@ TEST_F(AnimationManagerTest, CompletionIsReportedOnceAtTheFrameOfTheDuration) {
     RecordingView* view = stage();
     ASSERT_TRUE(view);
     const unsigned start = Director::getInstance().getTotalFrames();
-    manager->runAnimationsForSequenceNamed("move");
+    manager->playTimeline("move");
     frames(59);
     EXPECT_TRUE(view->completed.empty());
     frames(1);
     ASSERT_EQ(view->completed.size(), 1u);
     EXPECT_EQ(view->completed[0].first, "move");
     EXPECT_EQ(view->completed[0].second, start + 60);
-    EXPECT_EQ(manager->getRunningSequenceName(), "");
-    EXPECT_EQ(manager->getLastCompletedSequenceName(), "move");
+    EXPECT_EQ(manager->getRunningTimeline(), "");
+    EXPECT_EQ(manager->getLastFinishedTimeline(), "move");
     frames(120);
     EXPECT_EQ(view->completed.size(), 1u);
 }
@@ -121,7 +121,7 @@ TEST_F(AnimationManagerTest, ATimelineWithoutKeyframesCompletesAtItsDuration) {
                                    "root": {"class": "RecordingView"}})");
     ASSERT_TRUE(view);
     const unsigned start = Director::getInstance().getTotalFrames();
-    manager->runAnimationsForSequenceNamed("wait");
+    manager->playTimeline("wait");
     frames(29);
     EXPECT_TRUE(view->completed.empty());
     frames(1);
@@ -129,37 +129,37 @@ TEST_F(AnimationManagerTest, ATimelineWithoutKeyframesCompletesAtItsDuration) {
     EXPECT_EQ(view->completed[0], std::make_pair(std::string("wait"), start + 30));
 
     // Replaced before its end, a timeline is never reported; an empty one ends in its first frame.
-    manager->runAnimationsForSequenceNamed("wait");
+    manager->playTimeline("wait");
     frames(10);
-    manager->runAnimationsForSequenceNamed("now");
+    manager->playTimeline("now");
     frames(30);
     ASSERT_EQ(view->completed.size(), 2u);
     EXPECT_EQ(view->completed[1], std::make_pair(std::string("now"), start + 41));
-    EXPECT_FLOAT_EQ(manager->getSequenceDuration("wait"), 0.5f);
-    EXPECT_FLOAT_EQ(manager->getSequenceDuration("unknown"), 0);
+    EXPECT_FLOAT_EQ(manager->getTimelineDuration("wait"), 0.5f);
+    EXPECT_FLOAT_EQ(manager->getTimelineDuration("unknown"), 0);
 }
 
 TEST_F(AnimationManagerTest, AChainedTimelineFollowsAndBothAreReported) {
     RecordingView* view = stage();
     ASSERT_TRUE(view);
     const unsigned start = Director::getInstance().getTotalFrames();
-    manager->runAnimationsForSequenceNamed("spin");
+    manager->playTimeline("spin");
     frames(30);
-    EXPECT_EQ(manager->getRunningSequenceName(), "empty");
+    EXPECT_EQ(manager->getRunningTimeline(), "empty");
     frames(15);
     ASSERT_EQ(view->completed.size(), 2u);
     EXPECT_EQ(view->completed[0], std::make_pair(std::string("spin"), start + 30));
     EXPECT_EQ(view->completed[1], std::make_pair(std::string("empty"), start + 45));
-    EXPECT_EQ(manager->getChainedSequenceName("spin"), "empty");
+    EXPECT_EQ(manager->getChainedTimeline("spin"), "empty");
 }
 
 TEST_F(AnimationManagerTest, StartingATimelineRestoresWhatOnlyOthersAnimate) {
     RecordingView* view = stage();
     ASSERT_TRUE(view);
     Node* box = view->getChildByName("box");
-    manager->runAnimationsForSequenceNamed("move");
+    manager->playTimeline("move");
     frames(40);
-    manager->runAnimationsForSequenceNamed("spin");
+    manager->playTimeline("spin");
     EXPECT_EQ(box->getPosition(), Vec2(5, 5));
     EXPECT_EQ(box->getOpacity(), 200);
     EXPECT_TRUE(box->isVisible());
@@ -168,7 +168,7 @@ TEST_F(AnimationManagerTest, StartingATimelineRestoresWhatOnlyOthersAnimate) {
     EXPECT_NEAR(box->getRotation(), 40, 1e-3);  // (20/30)^2 of 90
     // "spin" chains to "empty", which animates nothing, so the rotation goes back as well.
     frames(10);
-    EXPECT_EQ(manager->getRunningSequenceName(), "empty");
+    EXPECT_EQ(manager->getRunningTimeline(), "empty");
     EXPECT_FLOAT_EQ(box->getRotation(), 0);
 }
 
@@ -178,7 +178,7 @@ TEST_F(AnimationManagerTest, ATweenLeadsFromWhereTheNodeIsToTheFirstValues) {
     Node* box = view->getChildByName("box");
     box->setPosition(40, 40);
     const unsigned start = Director::getInstance().getTotalFrames();
-    manager->runAnimationsForSequenceNamedTweenDuration("move", 0.5f);
+    manager->playTimelineWithTween("move", 0.5f);
     frames(15);
     EXPECT_NEAR(box->getPositionX(), 20, 1e-3);
     EXPECT_NEAR(box->getPositionY(), 20, 1e-3);
@@ -199,7 +199,7 @@ TEST_F(AnimationManagerTest, AutoPlayStartsWhenTheRootEntersTheStage) {
     auto* view = static_cast<RecordingView*>(root.get());
     manager = reader->getAnimationManager();
     manager->setDelegate(view);
-    EXPECT_EQ(manager->getAutoPlaySequenceName(), "Default Timeline");
+    EXPECT_EQ(manager->getAutoPlayTimeline(), "Default Timeline");
     Node* logo = view->getChildByName("logo");
     EXPECT_EQ(logo->getOpacity(), 0);
 
@@ -229,11 +229,11 @@ TEST_F(AnimationManagerTest, TheManagerKeepsNoNodeAliveAndIdlesWhenTheyAreGone) 
     int completed = 0;
     struct Counter : AnimationManagerDelegate {
         int* count;
-        void completedAnimationSequenceNamed(const char*) override { ++*count; }
+        void onTimelineFinished(const char*) override { ++*count; }
     } counter;
     counter.count = &completed;
     manager->setDelegate(&counter);
-    manager->runAnimationsForSequenceNamed("move");
+    manager->playTimeline("move");
     frames(10);
 
     // The tree goes while its timeline runs: with it go the actions, and no completion comes.
@@ -246,10 +246,10 @@ TEST_F(AnimationManagerTest, TheManagerKeepsNoNodeAliveAndIdlesWhenTheyAreGone) 
     EXPECT_EQ(completed, 0);
 
     logs.clear();
-    manager->runAnimationsForSequenceNamed("move");
+    manager->playTimeline("move");
     frames(120);
     EXPECT_EQ(completed, 0);
-    EXPECT_EQ(manager->getRunningSequenceName(), "");
+    EXPECT_EQ(manager->getRunningTimeline(), "");
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_NE(logs[0].find("gone"), std::string::npos);
 }
@@ -260,7 +260,7 @@ TEST_F(AnimationManagerTest, ADelegateThatGoesAwayIsNotCalled) {
     // The delegate is a separate view that is destroyed before the timeline ends.
     auto other = RecordingView::create();
     manager->setDelegate(other.get());
-    manager->runAnimationsForSequenceNamed("spin");
+    manager->playTimeline("spin");
     other.reset();
     frames(60);
     EXPECT_EQ(manager->getDelegate(), nullptr);

@@ -90,7 +90,7 @@ TEST_F(ControlLoadersTest, ButtonPropertiesReachTheButton) {
     EXPECT_EQ(yes->getTitleForState(Control::State::Disabled), "否");
     EXPECT_EQ(yes->getTitleColorForState(Control::State::Normal), Color3B(10, 20, 30));
     ASSERT_NE(yes->getTitleLabel(), nullptr);
-    EXPECT_EQ(yes->getTitleLabel()->getBMFontFilePath(), "fonts/test.fnt");
+    EXPECT_EQ(yes->getTitleLabel()->getBitmapFontFile(), "fonts/test.fnt");
     auto& frames = SpriteFrameCache::getInstance();
     EXPECT_EQ(yes->getBackgroundSpriteForState(Control::State::Normal)->getSpriteFrame(),
               frames.findSpriteFrame("nine.png"));
@@ -237,7 +237,7 @@ public:
 TEST_F(ControlLoadersTest, AMemberItsTargetDetachesStaysSafeForTheRestOfTheReading) {
     auto loader = LayerLoader::loader();
     loader->setCreateFunction([] { return RefPtr<Node>(new DiscardingView()); });
-    library->registerNodeLoader("DiscardingView", loader.get());
+    library->addLoader("DiscardingView", loader.get());
     RefPtr<Node> root = read(R"({"timelines": [{"name": "t", "duration": 1}], "autoPlay": "t",
         "root": {"class": "DiscardingView", "children": [
           {"class": "ControlButton", "member": "btnGone", "selector": "onGone",

@@ -83,8 +83,8 @@ TEST_F(KindLoadersTest, LabelsTakeFontTextAndLayout) {
     auto* bitmap = root->getChildByName<Label>("bitmap");
     ASSERT_NE(bitmap, nullptr);
     EXPECT_EQ(bitmap->getFontKind(), Label::FontKind::Bitmap);
-    EXPECT_EQ(bitmap->getBMFontFilePath(), "fonts/test.fnt");
-    EXPECT_FLOAT_EQ(bitmap->getBMFontSize(), 40);
+    EXPECT_EQ(bitmap->getBitmapFontFile(), "fonts/test.fnt");
+    EXPECT_FLOAT_EQ(bitmap->getBitmapFontSize(), 40);
     EXPECT_EQ(bitmap->getString(), "AB中文");
     EXPECT_EQ(bitmap->getStringLength(), 4);
     EXPECT_NE(bitmap->getLetter(2), nullptr);
@@ -141,6 +141,6 @@ TEST_F(KindLoadersTest, TheDefaultLibraryKnowsEveryBuiltInKind) {
         RefPtr<Node> root = read(std::string(R"({"root": {"class": ")") + kind + R"("}})");
         ASSERT_TRUE(root) << reader->getLastError();
         EXPECT_STREQ(root->getTypeName(), kind);
-        EXPECT_STREQ(library->getNodeLoader(kind)->getKindName(), kind);
+        EXPECT_STREQ(library->findLoader(kind)->getKindName(), kind);
     }
 }

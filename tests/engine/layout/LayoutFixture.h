@@ -20,7 +20,7 @@ namespace layouttest {
 class RecordingView : public engine::Layer,
                       public engine::MemberAssigner,
                       public engine::SelectorResolver,
-                      public engine::NodeLoaderListener,
+                      public engine::NodeLoadedListener,
                       public engine::AnimationManagerDelegate {
 public:
     static engine::RefPtr<RecordingView> create() {
@@ -67,7 +67,7 @@ public:
 
     void onNodeLoaded(engine::Node* node, engine::NodeLoader*) override { loaded.push_back(node->getName()); }
 
-    void completedAnimationSequenceNamed(const char* name) override {
+    void onTimelineFinished(const char* name) override {
         completed.emplace_back(name, engine::Director::getInstance().getTotalFrames());
     }
 
@@ -118,10 +118,10 @@ protected:
         savedSearchPaths_ = engine::FileUtils::getInstance().getSearchPaths();
         engine::FileUtils::getInstance().setSearchPaths({CLUBROOM_TEST_DATA});
         engine::setLogSink([this](const std::string& line) { logs.push_back(line); });
-        library = engine::NodeLoaderLibrary::newDefaultNodeLoaderLibrary();
+        library = engine::LoaderRegistry::createWithBuiltIns();
         auto viewLoader = engine::LayerLoader::loader();
         viewLoader->setCreateFunction([] { return engine::RefPtr<engine::Node>(RecordingView::create()); });
-        library->registerNodeLoader("RecordingView", viewLoader.get());
+        library->addLoader("RecordingView", viewLoader.get());
     }
     void TearDown() override {
         engine::setLogSink({});
@@ -133,10 +133,10 @@ protected:
     engine::RefPtr<engine::Node> read(const std::string& json, engine::Ref* owner = nullptr,
                                       engine::Size parent = engine::Size(640, 1136)) {
         reader = std::make_unique<engine::LayoutReader>(library.get());
-        return reader->readNodeGraphFromData(json, "test.ccbi", owner, parent);
+        return reader->readText(json, "test.json", owner, parent);
     }
 
-    engine::RefPtr<engine::NodeLoaderLibrary> library;
+    engine::RefPtr<engine::LoaderRegistry> library;
     std::unique_ptr<engine::LayoutReader> reader;
     std::vector<std::string> logs;
 

@@ -13,7 +13,7 @@ class LayoutReaderTest : public layouttest::LayoutTest {};
 TEST_F(LayoutReaderTest, BuildsTheTreeFromAFileAndBindsMembersToRootAndOwner) {
     auto owner = RecordingOwner::create();
     LayoutReader fileReader(library.get());
-    RefPtr<Node> root = fileReader.readNodeGraphFromFile("layout/RecordingView.ccbi", owner.get());
+    RefPtr<Node> root = fileReader.readFile("layout/RecordingView.json", owner.get());
     ASSERT_TRUE(root) << fileReader.getLastError();
     auto* view = dynamic_cast<RecordingView*>(root.get());
     ASSERT_NE(view, nullptr);
@@ -73,7 +73,7 @@ TEST_F(LayoutReaderTest, MembersForTheOwnerWithoutOneAreLeftUnbound) {
 
 namespace {
 // Writes its name into a journal shared by the whole tree when the reader reports it loaded.
-class JournalNode : public Node, public NodeLoaderListener {
+class JournalNode : public Node, public NodeLoadedListener {
 public:
     static std::vector<std::string>* journal;
     void onNodeLoaded(Node* node, NodeLoader* loader) override {
@@ -88,7 +88,7 @@ TEST_F(LayoutReaderTest, NodeLoadedReachesChildrenBeforeTheirParents) {
     JournalNode::journal = &journal;
     auto loader = NodeLoader::loader();
     loader->setCreateFunction([] { return RefPtr<Node>(new JournalNode()); });
-    library->registerNodeLoader("JournalNode", loader.get());
+    library->addLoader("JournalNode", loader.get());
     RefPtr<Node> root = read(R"({"root": {"class": "JournalNode", "name": "root", "children": [
         {"class": "JournalNode", "name": "a", "children": [{"class": "JournalNode", "name": "a1"},
                                                            {"class": "Node", "name": "plain"}]},
@@ -163,7 +163,7 @@ TEST_F(LayoutReaderTest, BrokenFilesGiveNullAndOneLineNamingThePlace) {
         std::vector<std::string> expected;  // parts of the message
     };
     const Case cases[] = {
-        {"bad JSON", "{\n  \"root\": {\"class\": \"Node\",,}\n}", {"test.ccbi", "line 2, column 28"}},
+        {"bad JSON", "{\n  \"root\": {\"class\": \"Node\",,}\n}", {"test.json", "line 2, column 28"}},
         {"not an object", "[1, 2]", {"document object", "an array"}},
         {"no root", R"({"timelines": []})", {"no \"root\""}},
         {"no class", R"({"root": {"name": "x"}})", {"node root", "\"class\" is missing"}},
@@ -204,7 +204,7 @@ TEST_F(LayoutReaderTest, BrokenFilesGiveNullAndOneLineNamingThePlace) {
     };
     auto wrongLoader = LayerLoader::loader();
     wrongLoader->setCreateFunction([] { return Node::create(); });
-    library->registerNodeLoader("NotALayer", wrongLoader.get());
+    library->addLoader("NotALayer", wrongLoader.get());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         logs.clear();
@@ -219,9 +219,9 @@ TEST_F(LayoutReaderTest, BrokenFilesGiveNullAndOneLineNamingThePlace) {
 
 TEST_F(LayoutReaderTest, AMissingFileIsNamed) {
     LayoutReader fileReader(library.get());
-    EXPECT_FALSE(fileReader.readNodeGraphFromFile("layout/Missing.ccbi"));
+    EXPECT_FALSE(fileReader.readFile("layout/Missing.json"));
     ASSERT_EQ(logs.size(), 1u);
-    EXPECT_NE(logs[0].find("layout/Missing.ccbi"), std::string::npos);
+    EXPECT_NE(logs[0].find("layout/Missing.json"), std::string::npos);
     EXPECT_NE(logs[0].find("not found"), std::string::npos);
 }
 
@@ -257,7 +257,7 @@ TEST_F(LayoutReaderTest, AGameClassRegisteredByNameReplacesItsBaseKind) {
         int made = 0;
     };
     auto loader = ViewLoader::loader();
-    library->registerNodeLoader("MenuScene", loader.get());
+    library->addLoader("MenuScene", loader.get());
     RefPtr<Node> root = read(R"({"root": {"class": "MenuScene", "tag": 1}})");
     ASSERT_TRUE(root);
     EXPECT_EQ(loader->made, 1);

@@ -16,7 +16,7 @@ using namespace engine;
 class LabelTest : public texturetest::TexturesTest {};
 
 TEST_F(LabelTest, MeasuresAndPlacesLettersAsTheFontSays) {
-    auto label = Label::createWithBMFont("fonts/test.fnt", "ABC");
+    auto label = Label::createWithBitmapFont("fonts/test.fnt", "ABC");
     EXPECT_EQ(label->getFontKind(), Label::FontKind::Bitmap);
     EXPECT_EQ(label->getContentSize(), Size(32, 20)) << "12 - 2 + 12 + 10";
     EXPECT_EQ(label->getStringLength(), 3);
@@ -41,7 +41,7 @@ TEST_F(LabelTest, MeasuresAndPlacesLettersAsTheFontSays) {
 }
 
 TEST_F(LabelTest, LineBreaksSpacesAndUnknownCharactersHaveNoLetter) {
-    auto label = Label::createWithBMFont("fonts/test.fnt", "A B\n中Z");
+    auto label = Label::createWithBitmapFont("fonts/test.fnt", "A B\n中Z");
     EXPECT_EQ(label->getStringLength(), 6);
     EXPECT_EQ(label->getStringNumLines(), 2);
     EXPECT_EQ(label->getContentSize(), Size(30, 40));
@@ -56,7 +56,7 @@ TEST_F(LabelTest, LineBreaksSpacesAndUnknownCharactersHaveNoLetter) {
 }
 
 TEST_F(LabelTest, ChineseWrapsBetweenAnyTwoCharacters) {
-    auto label = Label::createWithBMFont("fonts/test.fnt", "中文中文中文", TextHAlignment::Left, 50);
+    auto label = Label::createWithBitmapFont("fonts/test.fnt", "中文中文中文", TextHAlignment::Left, 50);
     EXPECT_EQ(label->getStringNumLines(), 3);
     EXPECT_EQ(label->getContentSize(), Size(40, 60));
     EXPECT_EQ(label->getLetter(2)->getPositionX(), label->getLetter(0)->getPositionX());
@@ -83,7 +83,7 @@ TEST_F(LabelTest, AlignsInsideItsDimensions) {
         {TextHAlignment::Right, TextVAlignment::Bottom, {94, 11}},
     };
     for (const Case& c : cases) {
-        auto label = Label::createWithBMFont("fonts/test.fnt", "A");
+        auto label = Label::createWithBitmapFont("fonts/test.fnt", "A");
         label->setDimensions(100, 60);
         label->setAlignment(c.h, c.v);
         EXPECT_EQ(label->getContentSize(), Size(100, 60));
@@ -92,14 +92,14 @@ TEST_F(LabelTest, AlignsInsideItsDimensions) {
 }
 
 TEST_F(LabelTest, FontSizeScalesLettersAndMeasures) {
-    auto label = Label::createWithBMFont("fonts/test.fnt", "AB");
-    label->setBMFontSize(40);
+    auto label = Label::createWithBitmapFont("fonts/test.fnt", "AB");
+    label->setBitmapFontSize(40);
     EXPECT_EQ(label->getContentSize(), Size(44, 40));
     EXPECT_EQ(label->getLineHeight(), 40);
     EXPECT_EQ(label->getLetter(0)->getScale(), 2);
     EXPECT_EQ(label->getLetter(0)->getPosition(), Vec2(12, 22));
     // Node scale leaves the measured size alone, as for any node.
-    label->setBMFontSize(0);
+    label->setBitmapFontSize(0);
     label->setScale(0.5f);
     EXPECT_EQ(label->getContentSize(), Size(22, 20));
     EXPECT_EQ(label->getBoundingBox().size, Size(11, 10));
@@ -107,7 +107,7 @@ TEST_F(LabelTest, FontSizeScalesLettersAndMeasures) {
 
 TEST_F(LabelTest, ReplacingTheTextKillsRevealsPendingOnOldLetters) {
     Scene* scene = runScene();
-    auto label = Label::createWithBMFont("fonts/test.fnt", "ABC");
+    auto label = Label::createWithBitmapFont("fonts/test.fnt", "ABC");
     scene->addChild(label);
     std::vector<int> revealed;
     // As the story types: every letter hidden, shown k x 0.05 s after the start.
@@ -138,7 +138,7 @@ TEST_F(LabelTest, ReplacingTheTextKillsRevealsPendingOnOldLetters) {
 }
 
 TEST_F(LabelTest, TheSameTextRebuildsOnlyWhenItsLettersWereRemoved) {
-    auto label = Label::createWithBMFont("fonts/test.fnt", "AB");
+    auto label = Label::createWithBitmapFont("fonts/test.fnt", "AB");
     Sprite* a = label->getLetter(0);
     label->setString("AB");
     EXPECT_EQ(label->getLetter(0), a);
@@ -150,7 +150,7 @@ TEST_F(LabelTest, TheSameTextRebuildsOnlyWhenItsLettersWereRemoved) {
 }
 
 TEST_F(LabelTest, LayoutChangesMoveTheSameLetters) {
-    auto label = Label::createWithBMFont("fonts/test.fnt", "AB");
+    auto label = Label::createWithBitmapFont("fonts/test.fnt", "AB");
     Sprite* a = label->getLetter(0);
     a->setVisible(false);
     a->runAction(DelayTime::create(5));
@@ -166,7 +166,7 @@ TEST_F(LabelTest, TextColourAndTheLabelsColourReachTheLetters) {
     auto parent = Node::create();
     parent->setCascadeOpacityEnabled(true);
     parent->setOpacity(128);
-    auto label = Label::createWithBMFont("fonts/test.fnt", "AB");
+    auto label = Label::createWithBitmapFont("fonts/test.fnt", "AB");
     parent->addChild(label);
     label->setTextColor(Color4B(0, 0, 0, 255));
     EXPECT_EQ(label->getLetter(0)->getDisplayedColor(), Color3B(0, 0, 0));
@@ -180,13 +180,13 @@ TEST_F(LabelTest, TextColourAndTheLabelsColourReachTheLetters) {
 }
 
 TEST_F(LabelTest, AMissingFontLeavesAnEmptyLabel) {
-    auto label = Label::createWithBMFont("fonts/absent.fnt", "AB");
+    auto label = Label::createWithBitmapFont("fonts/absent.fnt", "AB");
     EXPECT_EQ(countLogs("fonts/absent.fnt"), 1u);
     EXPECT_EQ(label->getContentSize(), Size(0, 0));
     EXPECT_EQ(label->getStringLength(), 2);
     EXPECT_EQ(label->getLetter(0), nullptr);
     EXPECT_EQ(label->getChildrenCount(), 0u);
-    EXPECT_TRUE(label->setBMFontFilePath("fonts/test.fnt"));
+    EXPECT_TRUE(label->setBitmapFontFile("fonts/test.fnt"));
     EXPECT_NE(label->getLetter(0), nullptr) << "a working font brings the letters";
 }
 

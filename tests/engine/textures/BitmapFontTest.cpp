@@ -139,7 +139,7 @@ TEST_F(BitmapFontTest, TheCacheSharesFontsLogsFailuresAndPurgesWhatNoLabelUses) 
 
     engine::WeakPtr<engine::BitmapFont> watch(f);
     {
-        auto label = engine::Label::createWithBMFont("fonts/test.fnt", "A");
+        auto label = engine::Label::createWithBitmapFont("fonts/test.fnt", "A");
         fonts.purge();
         EXPECT_EQ(watch.get(), f) << "a label still uses it";
         EXPECT_EQ(fonts.getBitmapFont("fonts/test.fnt"), f);

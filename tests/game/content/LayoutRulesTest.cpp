@@ -17,7 +17,7 @@ using nlohmann::json;
 // A coin dialog that meets its class; each case breaks one thing of it.
 json coinDialog() {
     return json::parse(R"({
-      "atlases": ["ccbResources/common.plist"],
+      "atlases": ["atlases/common.plist"],
       "root": {"class": "CoinDialog", "children": [
         {"class": "Node", "member": "titles",
          "children": [{"class": "Node", "tag": 1}, {"class": "Node", "tag": 2}, {"class": "Node", "tag": 3}]},
@@ -41,10 +41,10 @@ json* findMember(json& node, const std::string& name) {
 class LayoutRulesTest : public ContentTest {
 protected:
     void writeLayout(const std::string& view, const json& layout) {
-        writeFile("ccbi/" + view + ".ccbi", layout.dump(2));
+        writeFile("layouts/" + view + ".json", layout.dump(2));
     }
     static json shippedLayout(const std::string& view) {
-        std::ifstream in(std::string(CLUBROOM_RESOURCES) + "/ccbi/" + view + ".ccbi");
+        std::ifstream in(std::string(CLUBROOM_RESOURCES) + "/layouts/" + view + ".json");
         return json::parse(in);
     }
     // The problems of one view's layout.
@@ -80,42 +80,42 @@ TEST_F(LayoutRulesTest, EachFaultOfALayoutIsReportedWithItsKeyPath) {
          [](json& l) {
              child(l, 1) = {{"class", "Sprite"}, {"member", "labelText"}};
          },
-         "ccbi/CoinDialog.ccbi: member/labelText", "is a Sprite; CoinDialog needs a \"Label\""},
+         "layouts/CoinDialog.json: member/labelText", "is a Sprite; CoinDialog needs a \"Label\""},
         {"member missing", [](json& l) { l["root"]["children"].erase(2); },
-         "ccbi/CoinDialog.ccbi: member/btnNo",
+         "layouts/CoinDialog.json: member/btnNo",
          "missing: CoinDialog needs a \"ControlButton\" with \"member\": \"btnNo\""},
         {"member twice", [](json& l) { l["root"]["children"].push_back(child(l, 1)); },
-         "ccbi/CoinDialog.ccbi: member/labelText", "bound by 2 nodes"},
+         "layouts/CoinDialog.json: member/labelText", "bound by 2 nodes"},
         {"member the class does not have",
          [](json& l) {
              l["root"]["children"].push_back({{"class", "Node"}, {"member", "labelTitle"}});
          },
-         "ccbi/CoinDialog.ccbi: member/labelTitle", "CoinDialog has no member of this name"},
+         "layouts/CoinDialog.json: member/labelTitle", "CoinDialog has no member of this name"},
         {"member given to the owner",
          [](json& l) {
              child(l, 2)["member"] = {{"name", "btnNo"}, {"target", "owner"}};
          },
-         "ccbi/CoinDialog.ccbi: member/btnNo", "targets the owner"},
+         "layouts/CoinDialog.json: member/btnNo", "targets the owner"},
         {"selector the class does not resolve", [](json& l) { child(l, 2)["selector"] = "onYes"; },
-         "ccbi/CoinDialog.ccbi: selector/onYes", "CoinDialog resolves no button selector of this name"},
-        {"root of another class", [](json& l) { l["root"]["class"] = "Layer"; }, "ccbi/CoinDialog.ccbi: root",
-         "is a Layer, not a CoinDialog"},
+         "layouts/CoinDialog.json: selector/onYes", "CoinDialog resolves no button selector of this name"},
+        {"root of another class", [](json& l) { l["root"]["class"] = "Layer"; },
+         "layouts/CoinDialog.json: root", "is a Layer, not a CoinDialog"},
         {"unknown class", [](json& l) { child(l, 1)["class"] = "Lable"; },
-         "ccbi/CoinDialog.ccbi: root.children[1] (\"labelText\")", "unknown class \"Lable\""},
+         "layouts/CoinDialog.json: root.children[1] (\"labelText\")", "unknown class \"Lable\""},
         {"frame of an atlas the layout does not load",
          [](json& l) {
              l.erase("atlases");
              l["root"]["children"].push_back(
                  {{"class", "Sprite"}, {"name", "imgFrame"}, {"frame", "dialog_frame.png"}});
          },
-         "ccbi/CoinDialog.ccbi: root.children[3] (\"imgFrame\")",
+         "layouts/CoinDialog.json: root.children[3] (\"imgFrame\")",
          "no picture frame named \"dialog_frame.png\" (is its atlas listed in \"atlases\"?); it is in "
-         "ccbResources/common.plist"},
+         "atlases/common.plist"},
         {"misspelt key",
          [](json& l) {
              child(l, 1)["colour"] = {0, 0, 0};
          },
-         "ccbi/CoinDialog.ccbi: root.children[1] (\"labelText\")", "unknown key \"colour\""},
+         "layouts/CoinDialog.json: root.children[1] (\"labelText\")", "unknown key \"colour\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -130,15 +130,15 @@ TEST_F(LayoutRulesTest, EachFaultOfALayoutIsReportedWithItsKeyPath) {
 }
 
 TEST_F(LayoutRulesTest, ABrokenOrMissingLayoutIsAProblemOfTheWholeFile) {
-    writeFile("ccbi/CoinDialog.ccbi", "{\"root\": {\"class\": \"CoinDialog\",}");
+    writeFile("layouts/CoinDialog.json", "{\"root\": {\"class\": \"CoinDialog\",}");
     std::vector<std::string> lines = checkView(registered("CoinDialog"));
-    EXPECT_TRUE(reported(lines, "ccbi/CoinDialog.ccbi: (file)", "parse error at line 1")) << joined(lines);
+    EXPECT_TRUE(reported(lines, "layouts/CoinDialog.json: (file)", "parse error at line 1")) << joined(lines);
 
     common::ViewInfo unknown = registered("CoinDialog");
     unknown.className = "NoSuchDialog";
     lines = checkView(unknown);
     EXPECT_EQ(lines,
-              std::vector<std::string>{"ccbi/NoSuchDialog.ccbi: (file): missing: NoSuchDialog reads it"});
+              std::vector<std::string>{"layouts/NoSuchDialog.json: (file): missing: NoSuchDialog reads it"});
 }
 
 // The class's own binding is the judge: the chat list's "menus" is a menu, although its kind
@@ -153,10 +153,10 @@ TEST_F(LayoutRulesTest, TheClassOwnBindingJudgesKindsTheNameLeavesOpen) {
     layout["root"]["children"].push_back({{"class", "ControlButton"}, {"selector", "onMenu"}});
     writeLayout("TalkListScene", layout);
     std::vector<std::string> lines = checkView(registered("TalkListScene"));
-    EXPECT_TRUE(reported(lines, "ccbi/TalkListScene.ccbi: member/menus",
+    EXPECT_TRUE(reported(lines, "layouts/TalkListScene.json: member/menus",
                          "is a Node; TalkListScene needs another kind of node"))
         << joined(lines);
-    EXPECT_TRUE(reported(lines, "ccbi/TalkListScene.ccbi: selector/onMenu",
+    EXPECT_TRUE(reported(lines, "layouts/TalkListScene.json: selector/onMenu",
                          "TalkListScene has it for menu items, not for buttons"))
         << joined(lines);
 }
@@ -169,11 +169,12 @@ TEST_F(LayoutRulesTest, TimelinesTheClassPlaysAndTheDialogContainer) {
     layout["timelines"] = {{{"name", "intro"}, {"duration", 0.5}}};
     writeLayout("CoinDialog", layout);
     std::vector<std::string> lines = checkView(view);
-    EXPECT_TRUE(reported(lines, "ccbi/CoinDialog.ccbi: timeline/outro", "missing: CoinDialog plays it"))
+    EXPECT_TRUE(reported(lines, "layouts/CoinDialog.json: timeline/outro", "missing: CoinDialog plays it"))
         << joined(lines);
-    EXPECT_TRUE(reported(lines, "ccbi/CoinDialog.ccbi: autoPlay", "must be \"intro\"")) << joined(lines);
-    EXPECT_TRUE(reported(lines, "ccbi/CoinDialog.ccbi: root", "has no child with tag 88")) << joined(lines);
-    EXPECT_FALSE(reported(lines, "ccbi/CoinDialog.ccbi: timeline/intro", "")) << joined(lines);
+    EXPECT_TRUE(reported(lines, "layouts/CoinDialog.json: autoPlay", "must be \"intro\"")) << joined(lines);
+    EXPECT_TRUE(reported(lines, "layouts/CoinDialog.json: root", "has no child with tag 88"))
+        << joined(lines);
+    EXPECT_FALSE(reported(lines, "layouts/CoinDialog.json: timeline/intro", "")) << joined(lines);
 
     layout["timelines"].push_back({{"name", "outro"}, {"duration", 0.5}});
     layout["autoPlay"] = "intro";
@@ -201,10 +202,10 @@ TEST_F(LayoutRulesTest, TaggedChildrenTheCodeLooksFor) {
     writeLayout("MenuScene", menu);
 
     std::vector<std::string> lines = check();
-    EXPECT_TRUE(reported(lines, "ccbi/CharacterRoomScene.ccbi: member/characters/3",
+    EXPECT_TRUE(reported(lines, "layouts/CharacterRoomScene.json: member/characters/3",
                          "needs a ControlButton with tag 10"))
         << joined(lines);
-    EXPECT_TRUE(reported(lines, "ccbi/MenuScene.ccbi: member/menus", "has no child with tag 9"))
+    EXPECT_TRUE(reported(lines, "layouts/MenuScene.json: member/menus", "has no child with tag 9"))
         << joined(lines);
     // The caption of the new tag comes from a menu entry that does not exist.
     EXPECT_TRUE(

@@ -84,7 +84,7 @@ TEST_F(StoryRulesTest, EachFaultIsReportedWithItsFileAndKeyPath) {
                                                                 {"duration", Value(1.0)}})}})};
          },
          "gameInfos/Story1.plist: 1_1/2/startEffectActions/0/actionSprite/path",
-         "frame \"effect_none.png\" is not in ccbResources/Effect/effect.plist"},
+         "frame \"effect_none.png\" is not in atlases/Effect/effect.plist"},
         {"sound effect not in Sounds.plist", story1,
          [](Value& s) { entry(s, "TUTORIAL", "6")["startSe"] = ValueVector{Value("se_nothing")}; },
          "gameInfos/Story1.plist: TUTORIAL/6/startSe/0", "sound effect \"se_nothing\""},
@@ -94,7 +94,7 @@ TEST_F(StoryRulesTest, EachFaultIsReportedWithItsFileAndKeyPath) {
          "gameInfos/Story1.plist: 1_1/1/pathBg", "picture \"bg/nowhere.png\" not found"},
         {"more answers than buttons", story1,
          [](Value& s) { at(entry(s, "1_1", "17"), "questions")["4"] = question("走吧", 1); },
-         "gameInfos/Story1.plist: 1_1/17/questions", "has 4 answers, but ccbi/StoryScene.ccbi has 3"},
+         "gameInfos/Story1.plist: 1_1/17/questions", "has 4 answers, but layouts/StoryScene.json has 3"},
         {"endings on an entry that is not the last", story1,
          [](Value& s) { entry(s, "1_2", "3")["endings"] = entry(s, "1_5", "19")["endings"]; },
          "gameInfos/Story1.plist: 1_2/3/endings", "is read only on the last entry"},

@@ -4,7 +4,7 @@
 
 #include "Common/ViewRegistry.h"
 #include "Content/LayoutRules.h"
-#include "engine/layout/NodeLoaderLibrary.h"
+#include "engine/layout/LoaderRegistry.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ std::vector<std::pair<std::string, std::string>> membersOf(const common::ViewInf
 TEST(ViewRegistryTest, EntriesAreTheClassesOwnTables) {
     const common::ViewInfo* coin = ViewRegistry::find("CoinDialog");
     ASSERT_NE(coin, nullptr);
-    EXPECT_EQ(coin->layoutFile(), "ccbi/CoinDialog.ccbi");
+    EXPECT_EQ(coin->layoutFile(), "layouts/CoinDialog.json");
     EXPECT_EQ(coin->root, common::ViewRoot::ModalLayer);
     EXPECT_EQ(membersOf(*coin), (std::vector<std::pair<std::string, std::string>>{
                                     {"labelText", "Label"}, {"titles", "Node"}, {"btnNo", "ControlButton"}}));
@@ -41,9 +41,9 @@ TEST(ViewRegistryTest, EveryClassIsListedOnceAndReadsThroughItsOwnLoader) {
     for (const auto& view : ViewRegistry::all()) {
         SCOPED_TRACE(view.className);
         EXPECT_TRUE(names.insert(view.className).second) << "listed twice";
-        auto library = engine::NodeLoaderLibrary::create();
+        auto library = engine::LoaderRegistry::create();
         view.registerLoader(*library);
-        engine::NodeLoader* loader = library->getNodeLoader(view.className);
+        engine::NodeLoader* loader = library->findLoader(view.className);
         ASSERT_NE(loader, nullptr);
     }
 }

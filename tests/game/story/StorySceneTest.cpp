@@ -40,7 +40,7 @@ TEST_F(StorySceneTest, ANodeIsBuiltOncePerExpressionAndItsSheetLoadedAndReleased
     EXPECT_EQ(story->characters->getChildrenCount(), 2u);  // 1_normal twice, 1_smile once
     ASSERT_EQ(story->loadedPlistFiles.size(), 1u);
     const std::string sheet = story->loadedPlistFiles[0].asString();
-    EXPECT_EQ(sheet, "ccbResources/Effect/effect.plist");
+    EXPECT_EQ(sheet, "atlases/Effect/effect.plist");
     EXPECT_TRUE(SpriteFrameCache::getInstance().isSpriteFramesWithFileLoaded(sheet));
 
     std::vector<std::string> lines;

@@ -80,7 +80,7 @@ TEST_F(StoryTextTest, EndDirectionsAreDroppedWhenAStartEffectStillRunsAtTheLastL
     EXPECT_EQ(effectsPlayed("se_bell"), 0);                    // "endSe"
     EXPECT_TRUE(audio->callsNamed("stopAllEffects").empty());  // "endSeStop"
     EXPECT_FLOAT_EQ(speaker->getScale(), 1.0f);                // the character's "endAction"
-    EXPECT_NE(story->getAnimationManager()->getLastCompletedSequenceName(), "heartbeat");  // "endAction"
+    EXPECT_NE(story->getAnimationManager()->getLastFinishedTimeline(), "heartbeat");  // "endAction"
     EXPECT_FALSE(story->isActionRunning);
     tapText();  // nothing is postponed: the next tap moves on
     EXPECT_EQ(story->textNo, 2);
@@ -135,7 +135,7 @@ TEST_F(StoryTextTest, BgmReplacesTheMusicAndStopSilencesIt) {
 // A timeline alone holds taps only until it ends; a timeline the layout lacks holds none.
 TEST_F(StoryTextTest, ATimelineHoldsTapsUntilItCompletes) {
     ASSERT_TRUE(openSet("timeline"));
-    EXPECT_EQ(story->getAnimationManager()->getRunningSequenceName(), "shake");
+    EXPECT_EQ(story->getAnimationManager()->getRunningTimeline(), "shake");
     wait(0.1f);
     tapText();
     tapText();

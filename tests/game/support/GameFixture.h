@@ -28,7 +28,7 @@ protected:
         auto& files = engine::FileUtils::getInstance();
         files.setWritablePath(dataDir);
         files.setSearchPaths({CLUBROOM_RESOURCES, CLUBROOM_GENERATED_RESOURCES});
-        ASSERT_TRUE(engine::KeyValueStore::getInstance().open(dataDir + "UserDefault.sqlite"));
+        ASSERT_TRUE(engine::KeyValueStore::getInstance().open(dataDir + "save.sqlite"));
         auto audio = std::make_unique<engine::RecordingAudio>();
         this->audio = audio.get();
         engine::AudioEngine::setInstance(std::move(audio));

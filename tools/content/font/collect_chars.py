@@ -2,7 +2,7 @@
 """Collects every character the game can draw with its bitmap font.
 
 Texts reach the font from three places: the property-list tables under Resources/, the JSON
-layouts under Resources/ccbi/, and string literals in the game's C++ code. Missing one of them
+layouts under Resources/layouts/, and string literals in the game's C++ code. Missing one of them
 leaves a gap in a label, so the font is made from all of them, plus a fixed set (printable ASCII,
 common CJK punctuation) that authors may type at any time without regenerating by hand.
 """
@@ -16,7 +16,7 @@ from pathlib import Path
 # The patterns the build also globs for its dependencies (content/font.cmake); keep both alike.
 SOURCE_PATTERNS = [
     ("Resources", "**/*.plist"),
-    ("Resources/ccbi", "*.ccbi"),
+    ("Resources/layouts", "*.json"),
     ("Classes", "**/*.cpp"),
     ("Classes", "**/*.h"),
     ("app", "**/*.cpp"),
@@ -203,7 +203,7 @@ def strings_in_file(path, root=None):
         raise CollectError(f"{name}: cannot be read: {e.strerror}") from None
     if path.suffix == ".plist":
         return strings_in_plist(data, name)
-    if path.suffix == ".ccbi":
+    if path.suffix == ".json":
         return strings_in_json(data, name)
     return strings_in_cpp(data.decode("utf-8", "replace"))
 

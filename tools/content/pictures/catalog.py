@@ -9,7 +9,7 @@ import plistlib
 
 import ui
 
-EFFECT_ATLAS = "ccbResources/Effect/effect.plist"
+EFFECT_ATLAS = "atlases/Effect/effect.plist"
 # Pictures the code names as files.
 CODE_FILES = {
     "splash.png": "the splash scene",
@@ -136,7 +136,7 @@ def build(resources):
         for i, end in enumerate(expect(entry.get("endings", []), list, w + "/endings")):
             ew = f"{w}/endings/{i}/stillPath"
             cat.file(expect(expect(end, dict, ew).get("stillPath"), str, ew), ew)
-        cat.frame("ccbResources/Talk/talk.plist", expect(entry.get("talkIconPath"), str, w + "/talkIconPath"),
+        cat.frame("atlases/Talk/talk.plist", expect(entry.get("talkIconPath"), str, w + "/talkIconPath"),
                   w + "/talkIconPath")
 
     training = expect(load(resources, "Training.plist"), dict, "Training.plist")
@@ -158,27 +158,27 @@ def build(resources):
     for i, item in enumerate(items):
         w = f"Item.plist/{i}"
         expect(item, dict, w)
-        cat.frame("ccbResources/Shop/shop.plist", expect(item.get("imgPath"), str, w + "/imgPath"), w + "/imgPath")
+        cat.frame("atlases/Shop/shop.plist", expect(item.get("imgPath"), str, w + "/imgPath"), w + "/imgPath")
         cat.file(expect(item.get("imgDialogPath"), str, w + "/imgDialogPath"), w + "/imgDialogPath")
 
     house = expect(load(resources, "HouseAd.plist"), dict, "HouseAd.plist")
     for num, entry in house.items():
         w = f"HouseAd.plist/{num}"
         expect(entry, dict, w)
-        cat.frame("ccbResources/houseAd.plist", expect(entry.get("imgFilename"), str, w + "/imgFilename"),
+        cat.frame("atlases/houseAd.plist", expect(entry.get("imgFilename"), str, w + "/imgFilename"),
                   w + "/imgFilename")
         for cid, name in expect(entry.get("imgTrainingCharaFilenames", {}), dict, w).items():
             cw = f"{w}/imgTrainingCharaFilenames/{cid}"
-            cat.frame("ccbResources/houseAd.plist", expect(name, str, cw), cw)
+            cat.frame("atlases/houseAd.plist", expect(name, str, cw), cw)
         if "imgTrainingCharaFilename" in entry:
             dw = w + "/imgTrainingCharaFilename"
-            cat.frame("ccbResources/houseAd.plist", expect(entry["imgTrainingCharaFilename"], str, dw), dw)
+            cat.frame("atlases/houseAd.plist", expect(entry["imgTrainingCharaFilename"], str, dw), dw)
 
     menu = expect(load(resources, "Menu.plist"), dict, "Menu.plist")
     for tag, entry in menu.items():
         if isinstance(entry, dict) and "enableSpriteFramePath" in entry:
             w = f"Menu.plist/{tag}/enableSpriteFramePath"
-            cat.frame("ccbResources/Menu/menu.plist", expect(entry["enableSpriteFramePath"], str, w), w)
+            cat.frame("atlases/Menu/menu.plist", expect(entry["enableSpriteFramePath"], str, w), w)
 
     cat.frame_atlas()
     return cat

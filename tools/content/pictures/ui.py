@@ -840,7 +840,7 @@ for _n in range(1, 6):
     SPECS[f"room/chara{_n}.png"] = ("people", (), {})
 
 ATLASES = {
-    "ccbResources/common.plist": [
+    "atlases/common.plist": [
         "dialog_frame.png", "dialog_frame_tall.png", "dialog_caption_red.png",
         *[f"{b}_{s}.png" for b in ("button_yes", "button_no", "button_wide", "button_small",
                                    "footer_button_left", "footer_button_right")
@@ -850,22 +850,22 @@ ATLASES = {
         "plus_heart.png", "minus_heart.png", "help_icon.png", "cancel_icon.png", "footer_bar.png",
         "footer_money_plate.png", "icon_money.png", "icon_coin.png", "panel.png", "spacer.png",
     ],
-    "ccbResources/tutorial.plist": ["arrow.png", "tutorial_box.png"],
-    "ccbResources/setting.plist": ["on_button.png", "off_button.png", "setting_frame.png", "setting_row.png",
+    "atlases/tutorial.plist": ["arrow.png", "tutorial_box.png"],
+    "atlases/setting.plist": ["on_button.png", "off_button.png", "setting_frame.png", "setting_row.png",
                                    "icon_bgm.png", "icon_se.png"],
-    "ccbResources/Shop/shop.plist": ["coinget_button.png", "item_row.png", "use_button.png", "use_button_off.png",
+    "atlases/Shop/shop.plist": ["coinget_button.png", "item_row.png", "use_button.png", "use_button_off.png",
                                      "coin_button.png", "money_button.png", "present_button.png",
                                      "present_button_off.png", "price_plate.png"],
-    "ccbResources/Menu/menu.plist": sorted(n for n in SPECS if n.startswith("menu/")),
-    "ccbResources/CharacterRoom/character_room.plist": sorted(
+    "atlases/Menu/menu.plist": sorted(n for n in SPECS if n.startswith("menu/")),
+    "atlases/CharacterRoom/character_room.plist": sorted(
         [n for n in SPECS if n.startswith("room/")] + ["page_on.png", "still_icon_on.png", "still_icon_off.png"]),
-    "ccbResources/Talk/talk.plist": sorted([n for n in SPECS if n.startswith("talk/")] + ["datedating_back.png"]),
-    "ccbResources/Dialog/dialog.plist": sorted(n for n in SPECS if n.startswith("dialog/")),
-    "ccbResources/Story/story.plist": sorted(n for n in SPECS if n.startswith("story/")),
-    "ccbResources/Training/training_room.plist": sorted(
+    "atlases/Talk/talk.plist": sorted([n for n in SPECS if n.startswith("talk/")] + ["datedating_back.png"]),
+    "atlases/Dialog/dialog.plist": sorted(n for n in SPECS if n.startswith("dialog/")),
+    "atlases/Story/story.plist": sorted(n for n in SPECS if n.startswith("story/")),
+    "atlases/Training/training_room.plist": sorted(
         [n for n in SPECS if n.startswith("training/")] + ["gauge.png", "get_money.png", "baito04_koukoku.png",
                                                            "torumi_douga.png"]),
-    "ccbResources/Effect/effect.plist": [],
+    "atlases/Effect/effect.plist": [],
 }
 
 # Full-screen backgrounds of the screens that are not stories (menu, help, chat, loading).
