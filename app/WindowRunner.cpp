@@ -7,6 +7,7 @@
 #include "app/GameLaunch.h"
 #include "app/Runners.h"
 #include "app/SceneOpeners.h"
+#include "Common/Settings.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backends/curl/CurlHttpClient.h"
 #include "engine/backends/sdl/SdlAudio.h"
@@ -87,6 +88,7 @@ int runWindow(const AppOptions& options) {
     windowOptions.width = options.windowWidth;
     windowOptions.height = options.windowHeight;
     windowOptions.fullscreen = options.fullscreen;
+    windowOptions.title = common::Settings::getInstance().getString("game_title", windowOptions.title);
     std::unique_ptr<engine::SdlWindow> window = engine::SdlWindow::open(windowOptions, hooks, error);
     if (!window) {
         std::fprintf(stderr, "clubroom: %s\n", error.c_str());

@@ -92,11 +92,11 @@ std::string CommFunc::getShareTemplate() {
         title += c;
         if (c == '%') title += '%';
     }
-    return "想把攻略角色都暴揍一顿！\n进贡系乙女游戏「" + title + "」%s %s\n #" + title;
+    return "和万事部的部员们谈一场恋爱吧！\n恋爱养成游戏「" + title + "」%s %s\n #" + title;
 }
 
 std::string CommFunc::getShareText(const std::string& shareTemplate) {
-    std::string download = "\nDLはこちら " + Settings::getInstance().getString("share_download_link");
+    std::string download = "\n下载地址：" + Settings::getInstance().getString("share_download_link");
     // printf's rules for "%s" and "%%" only, done by hand so that no text acts as a format.
     const std::string args[2] = {download, ""};
     size_t next = 0;

@@ -31,7 +31,7 @@ void CoinDialog::onEnter() {
     if (labelText) labelText->setScale(0.5f);
     if (titles)
         if (engine::Node* title = titles->getChildByTag(titleNo)) title->setVisible(true);
-    if (labelText) labelText->setString("取得硬币" + std::to_string(coins) + "枚！");
+    if (labelText) labelText->setString("获得" + std::to_string(coins) + "枚硬币！");
     common::setButtonCaption(btnNo, "关闭");
 }
 

@@ -224,7 +224,7 @@ void CommonDialog::setUpByKind() {
         case KindPlain:
             useDictionary(dialogs, key);
             setText(stringOf(dialogDictionary, "text"));
-            if (key == "tutorial") addCaption(" 教学关卡结束奖励！\n取得了道具！", 0.6f, 120);
+            if (key == "tutorial") addCaption("新手教学完成奖励！\n获得了道具！", 0.6f, 120);
             break;
         case KindResetCharacter:
             useDictionary(dialogs, "resetCharacter");
@@ -234,7 +234,7 @@ void CommonDialog::setUpByKind() {
             // A missing remote value reads -99, which offers the reward like any value but 1.
             if (!store.getBoolForKey("review_grant", false) && Pellora::getReleaseStatus() != 1) {
                 kind = KindReviewGrant;
-                addCaption("现在就是机会！！\n评分的用户可获赠\n50万金钱！！", 0.64f, 120);
+                addCaption("限时谢礼！\n现在评分，\n就送50万金钱！", 0.64f, 120);
                 useDictionary(dialogs, "review_grant");
             } else {
                 useDictionary(dialogs, "review");

@@ -54,8 +54,8 @@ void TrainingLevelUpDialog::onEnter() {
     int pointAfter = levelKey(nextLevelInfo, "point").asInt();
     if (labelMoney)
         labelMoney->setString(std::to_string(pointBefore) + " → " + std::to_string(pointAfter) + "金钱");
-    std::string change = levelKey(currentLevelInfo, "name").asString() + "升级为了" +
-                         levelKey(nextLevelInfo, "name").asString();
+    std::string change = levelKey(currentLevelInfo, "name").asString() + "晋升为" +
+                         levelKey(nextLevelInfo, "name").asString() + "！";
     if (trainingType == 4) {
         // The detective office's pictures are shorter: one line, just above the money line.
         if (labelMoney) labelMoney->setPositionY(labelMoney->getPositionY() - 17);
@@ -75,7 +75,7 @@ void TrainingLevelUpDialog::onEnter() {
         engine::NotificationCenter::getInstance().postNotification("footer_set_point");
     }
     if (labelCoinBonus)
-        labelCoinBonus->setString("作为升级奖励，送出硬币" + std::to_string(CoinReward) + "枚");
+        labelCoinBonus->setString("升级奖励：" + std::to_string(CoinReward) + "枚硬币");
     if (imgCharacter) imgCharacter->setSpriteFrame(levelKey(nextLevelInfo, "imgPath").asString());
     if (auto* caption = common::setButtonCaption(btnClose, "关闭"))
         caption->setAlignment(engine::TextHAlignment::Center);

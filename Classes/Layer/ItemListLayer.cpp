@@ -39,11 +39,11 @@ engine::RefPtr<ItemListLayer> ItemListLayerCreator::createLayer(int listKind, in
 const char* ItemListLayer::headerText(int listKind) {
     switch (listKind) {
         case ItemButton::KindHeld:
-            return "持有物一览";
+            return "我的道具";
         case ItemButton::KindShop:
             return "商店";
         case ItemButton::KindPresent:
-            return "礼物道具一览";
+            return "礼物";
         default:
             return "";
     }
@@ -93,7 +93,7 @@ void ItemListLayer::setUpVideoButton() {
                            engine::Control::State::Selected})
             button->setBackgroundSpriteFrameForState(frame, state);
     auto label =
-        engine::Label::createWithBitmapFont("fonts/main.fnt", "取得硬币\n", engine::TextHAlignment::Center);
+        engine::Label::createWithBitmapFont("fonts/main.fnt", "看视频\n领硬币", engine::TextHAlignment::Center);
     label->setColor(engine::Color3B::black());
     label->setScale(0.36f);
     label->setName(kVideoLabel);
@@ -250,7 +250,7 @@ void ItemListLayer::updateVideoAdLoad(float) {
             button->setEnabled(true);
             button->setColor(engine::Color3B(255, 255, 255));
         }
-        if (label) label->setString("取得硬币\n");
+        if (label) label->setString("看视频\n领硬币");
         return;
     }
     if (!label) return;

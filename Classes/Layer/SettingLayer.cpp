@@ -143,7 +143,7 @@ void SettingLayer::leftBtnCallback(engine::Ref*) {
     if (credits && credits->isVisible()) {
         credits->setVisible(false);
         if (settings) settings->setVisible(true);
-        if (labelHeader) labelHeader->setString("设定");
+        if (labelHeader) labelHeader->setString("设置");
         return;
     }
     hideLayer();

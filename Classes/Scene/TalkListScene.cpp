@@ -64,7 +64,7 @@ void TalkListScene::onEnter() {
     if (labelBack) labelBack->setScale(0.6f);
     // The disabled tab item marks the tab shown.
     int currentTab = mode == ModeTalk ? 2 : 1;
-    if (labelTitle) labelTitle->setString(mode == ModeTalk ? "谈话" : "好友");
+    if (labelTitle) labelTitle->setString(mode == ModeTalk ? "聊天" : "好友");
     if (menus)
         if (auto* item = dynamic_cast<engine::MenuItem*>(menus->getChildByTag(currentTab)))
             item->setEnabled(false);

@@ -78,7 +78,7 @@ void TalkScene::createEditBox() {
     editBox->setFontColor(engine::Color3B(0, 0, 0));
     editBox->setReturnType(engine::EditBox::ReturnType::Send);
     editBox->setInputMode(engine::EditBox::InputMode::SingleLine);
-    editBox->setPlaceHolder("部活日记");
+    editBox->setPlaceHolder("想对他说点什么？");
     editBox->setPlaceholderFont(SystemFont, 32);
     editBox->setPlaceholderFontColor(engine::Color3B(200, 200, 200));
     editBox->setDelegate(this);

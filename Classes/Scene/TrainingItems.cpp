@@ -83,7 +83,7 @@ void TrainingScene::updateMoneyBonus(float) {
     }
     int remaining = data.getMoneyBonusItemEffectTime() - common::CommFunc::getNowTime();
     char text[64];
-    std::snprintf(text, sizeof text, "残り\n%02d : %02d", remaining / 60, remaining % 60);
+    std::snprintf(text, sizeof text, "剩余\n%02d : %02d", remaining / 60, remaining % 60);
     if (labelMoneyBonusTime) {
         labelMoneyBonusTime->setString(text);
         labelMoneyBonusTime->setVisible(true);

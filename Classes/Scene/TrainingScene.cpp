@@ -193,7 +193,7 @@ void TrainingScene::setUpLabelsAndDecoration() {
     if (labelText1) {
         labelText1->setScale(0.36f);
         labelText1->setColor(engine::Color3B::black());
-        labelText1->setString("距离升格还有");
+        labelText1->setString("经验值");
     }
     if (labelExperiencePoint) {
         labelExperiencePoint->setScale(0.4f);

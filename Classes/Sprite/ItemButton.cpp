@@ -250,7 +250,7 @@ void ItemButton::lockAction() {
 
 void ItemButton::setSoldOut() {
     if (common::DataManager::getInstance().getItemCount(key_) < MaxCount) return;
-    cover("卖完了。");
+    cover("已达持有上限");
     lockAction();
 }
 
@@ -273,7 +273,7 @@ int ItemButton::restockEnd() const {
 
 void ItemButton::showRestockWait() {
     if (labelCover)
-        labelCover->setString("等待进货\n" + getDateTime(restockEnd() - common::CommFunc::getNowTime()));
+        labelCover->setString("补货中\n" + getDateTime(restockEnd() - common::CommFunc::getNowTime()));
 }
 
 void ItemButton::stockCheck() {
@@ -309,11 +309,11 @@ void ItemButton::setUseEnabled(float) {
     engine::UIButton* button = actionButton();
     const float height = getContentSize().height;
     if (job.fever) {
-        cover("狂热时间中\n无法使用。");
+        cover("狂热时间中\n不能使用");
         if (!appearance && labelCover) labelCover->setPositionY(0.5f * height);
         if (button) button->setVisible(false);
     } else if (appearance && job.customers > 4) {
-        cover("对象已满。");
+        cover("店里已经客满");
         if (labelCover) labelCover->setPositionY(0.3f * height);
         if (button) button->setVisible(false);
     } else {

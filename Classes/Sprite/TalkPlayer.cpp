@@ -53,7 +53,7 @@ void TalkPlayer::onEnter() {
 
     int charaId = engine::valueAt(characterInfo, "id").asInt();
     if (!common::DataManager::getInstance().isKidoku(charaId, timestamp)) return;
-    auto kidoku = engine::Label::createWithSystemFont("既読", SystemFont, 20);
+    auto kidoku = engine::Label::createWithSystemFont("已读", SystemFont, 20);
     kidoku->setColor(engine::Color3B::black());
     kidoku->setAnchorPoint(engine::Vec2(1, 0));
     kidoku->setName("kidoku");

@@ -7,7 +7,7 @@
 #include "engine/nodes/Sprite.h"
 
 // The player's post in the chat: a balloon hanging to the left of the cell's position, the
-// time at its foot and "既読" above the time once the character has posted after it.
+// time at its foot and "已读" above the time once the character has posted after it.
 class TalkPlayer : public LayoutView<TalkPlayer, engine::Sprite> {
 public:
     static const view::MemberTable<TalkPlayer>& members();

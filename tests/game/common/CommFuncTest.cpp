@@ -49,7 +49,7 @@ TEST_F(CommFuncTest, ShareTextCarriesTitleAndDownloadLineAndIgnoresPercentInTitl
     settings.set("share_download_link", "https://example.invalid/dl");
     std::string text = CommFunc::getShareText(CommFunc::getShareTemplate());
     EXPECT_EQ(text,
-              "想把攻略角色都暴揍一顿！\n进贡系乙女游戏「社团%s100%」\nDLはこちら https://example.invalid/dl \n #社团%s100%");
+              "和万事部的部员们谈一场恋爱吧！\n恋爱养成游戏「社团%s100%」\n下载地址：https://example.invalid/dl \n #社团%s100%");
     settings.reload();
 }
 

@@ -39,7 +39,7 @@ TEST_F(CoinDialogTest, CreditsOnceFullyShownAndClosesOnce) {
     EXPECT_EQ(dialog->getLocalZOrder(), ModalLayer::PriorityZOrder);
     EXPECT_EQ(common::DataManager::getInstance().getPoint(), 3);  // before the player closes it
     EXPECT_EQ(pointPosts, 1);
-    EXPECT_EQ(dialog->labelText->getString(), "取得硬币3枚！");
+    EXPECT_EQ(dialog->labelText->getString(), "获得3枚硬币！");
 
     Vec2 button = centreOf(dialog->btnNo);
     tapAt(button);

@@ -156,7 +156,7 @@ TEST_F(CommonDialogTest, FirstDateEndsTheTutorialWithItsGift) {
         if (auto* d = dynamic_cast<CommonDialog*>(child.get())) gift = d;
     ASSERT_TRUE(gift);
     EXPECT_EQ(gift->key, "tutorial");
-    EXPECT_TRUE(hasRedCaption(RefPtr<CommonDialog>(gift), " 教学关卡结束奖励！\n取得了道具！"));
+    EXPECT_TRUE(hasRedCaption(RefPtr<CommonDialog>(gift), "新手教学完成奖励！\n获得了道具！"));
 
     // The next date is an ordinary one.
     auto second = shown(CommonDialogCreator::createWantDate(member1(), 50, 2, false));
@@ -192,7 +192,7 @@ TEST_F(CommonDialogTest, ReviewRewardIsOfferedUntilTaken) {
     hubtest::PostCounter grants("review_grant");
     auto offer = shown(CommonDialogCreator::createReview());
     EXPECT_EQ(offer->kind, CommonDialog::KindReviewGrant);  // no configuration: status -99
-    EXPECT_TRUE(hasRedCaption(offer, "现在就是机会！！\n评分的用户可获赠\n50万金钱！！"));
+    EXPECT_TRUE(hasRedCaption(offer, "限时谢礼！\n现在评分，\n就送50万金钱！"));
     tap(offer->btnYes);
     EXPECT_EQ(data.getMoney(), 500000);
     EXPECT_TRUE(KeyValueStore::getInstance().getBoolForKey("review_grant", false));

@@ -222,7 +222,7 @@ TEST_F(MenuSceneTest, ShopSettingsAndShareOpenOverTheMenu) {
     EXPECT_EQ(host.host->calls[0].name, "snsPost");
     const auto& args = host.host->calls[0].args;
     ASSERT_EQ(args.size(), 3u);
-    EXPECT_NE(std::get<std::string>(args[0]).find("DLはこちら"), std::string::npos);
+    EXPECT_NE(std::get<std::string>(args[0]).find("下载地址："), std::string::npos);
     EXPECT_EQ(std::get<std::string>(args[1]), "twitter_image.jpg");
     EXPECT_EQ(std::get<std::string>(args[2]), "com.twitter");
     EXPECT_EQ(Director::getInstance().getRunningScene()->getChildByTag(1), menu);

@@ -88,7 +88,7 @@ TEST_F(SettingLayerTest, CreditsPageAndTheFooterBack) {
     EXPECT_NE(layer->getParent(), nullptr);
     EXPECT_TRUE(layer->settings->isVisible());
     EXPECT_FALSE(layer->credits->isVisible());
-    EXPECT_EQ(layer->labelHeader->getString(), "设定");
+    EXPECT_EQ(layer->labelHeader->getString(), "设置");
 
     tap(layer->footer->buttonLeft);
     EXPECT_EQ(layer->getParent(), nullptr);

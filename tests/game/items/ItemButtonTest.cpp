@@ -106,7 +106,7 @@ TEST_F(ItemsTest, TheNinetyNinthPieceSellsTheRowOut) {
     buyInShop(list, "present_item_1");
     EXPECT_EQ(data().getItemCount("present_item_1"), 99);
     EXPECT_TRUE(covered(r));
-    EXPECT_EQ(coverText(r), "卖完了。");
+    EXPECT_EQ(coverText(r), "已达持有上限");
     UIButton* copy = actionCopy(list, "present_item_1");
     EXPECT_FALSE(copy->isEnabled());
     EXPECT_EQ(copy->getColor(), kGrey);
@@ -126,7 +126,7 @@ TEST_F(ItemsTest, TheNinetyNinthPieceSellsTheRowOut) {
         ItemButton* full = row(other, c.key);
         ASSERT_TRUE(full);
         EXPECT_TRUE(covered(full));
-        EXPECT_EQ(coverText(full), "卖完了。");
+        EXPECT_EQ(coverText(full), "已达持有上限");
         EXPECT_FALSE(actionCopy(other, c.key)->isEnabled());
     }
 }
@@ -151,14 +151,14 @@ TEST_F(ItemsTest, APresentWithARestockWaitIsCoveredUntilTheWaitIsOver) {
     list = openList(ItemButton::KindShop);
     r = row(list, "present_item_4");
     EXPECT_TRUE(covered(r));
-    EXPECT_EQ(coverText(r), "等待进货\n00:30:00");
+    EXPECT_EQ(coverText(r), "补货中\n00:30:00");
     setNow(bought + 1);
     frames(60);
-    EXPECT_EQ(coverText(r), "等待进货\n00:29:59");
+    EXPECT_EQ(coverText(r), "补货中\n00:29:59");
     setNow(bought + 1800);  // the wait is over only strictly after buy time + wait
     frames(60);
     EXPECT_TRUE(covered(r));
-    EXPECT_EQ(coverText(r), "等待进货\n00:00:00");
+    EXPECT_EQ(coverText(r), "补货中\n00:00:00");
     EXPECT_FALSE(actionCopy(list, "present_item_4")->isEnabled());
     setNow(bought + 1801);
     frames(60);

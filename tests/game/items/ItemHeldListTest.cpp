@@ -59,7 +59,7 @@ TEST_F(ItemHeldListTest, TheFeverStartsOnlyWhenTheUseDialogIsClosed) {
         ItemButton* row = rowOf(during, key);
         ASSERT_TRUE(row);
         EXPECT_TRUE(isCovered(row));
-        EXPECT_EQ(coverTextOf(row), "狂热时间中\n无法使用。");
+        EXPECT_EQ(coverTextOf(row), "狂热时间中\n不能使用");
         EXPECT_FALSE(actionCopyOf(during, key)->isVisible());
     }
     ItemButton* fever = rowOf(during, "training_item_fever");
@@ -83,7 +83,7 @@ TEST_F(ItemHeldListTest, AFullPlaceLocksTheBellUntilACustomerLeaves) {
     ASSERT_TRUE(job->addCustomer());  // five on the screen
     frames(60);
     EXPECT_TRUE(isCovered(bell));
-    EXPECT_EQ(coverTextOf(bell), "对象已满。");
+    EXPECT_EQ(coverTextOf(bell), "店里已经客满");
     EXPECT_EQ(bell->labelCover->getPositionY(), 0.3f * bell->getContentSize().height);
     EXPECT_FALSE(actionCopyOf(list, "training_item_immediately_appearance")->isVisible());
     // The fever ticket does not care how full the place is.

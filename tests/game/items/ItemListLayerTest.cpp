@@ -112,10 +112,10 @@ TEST_F(ItemListLayerTest, HeaderAndFooterFollowTheKindAndTheScreen) {
         bool videoButton;
     };
     const Case cases[] = {
-        {"TrainingScene", ItemButton::KindHeld, "持有物一览", "商店", false},
+        {"TrainingScene", ItemButton::KindHeld, "我的道具", "商店", false},
         {"MenuScene", ItemButton::KindShop, "商店", "", true},
         {"TrainingScene", ItemButton::KindShop, "商店", nullptr, false},
-        {"CharacterRoomScene", ItemButton::KindPresent, "礼物道具一览", nullptr, false},
+        {"CharacterRoomScene", ItemButton::KindPresent, "礼物", nullptr, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + " kind " + std::to_string(c.kind));
@@ -206,7 +206,7 @@ TEST_F(ItemListLayerTest, TheCoinButtonWaitsFiveMinutesAfterAVideo) {
     setNow(now + 199);  // exactly 300 s after the last video
     frames(60);
     EXPECT_TRUE(coin->isEnabled());
-    EXPECT_EQ(label->getString(), "取得硬币\n");
+    EXPECT_EQ(label->getString(), "看视频\n领硬币");
 
     // Time alone is not enough: without a video the label counts on past zero.
     openScreen("MenuScene");
@@ -225,7 +225,7 @@ TEST_F(ItemListLayerTest, TheCoinButtonWaitsFiveMinutesAfterAVideo) {
     h->bools["canShowVideo"] = true;
     frames(60);
     EXPECT_TRUE(shop->footerMenu->buttonRight->isEnabled());
-    EXPECT_EQ(videoLabel(shop)->getString(), "取得硬币\n");
+    EXPECT_EQ(videoLabel(shop)->getString(), "看视频\n领硬币");
 }
 
 TEST_F(ItemListLayerTest, AWatchedVideoGivesOneCoinAndRestartsTheWait) {

@@ -96,7 +96,7 @@ TEST_F(TalkCellTest, TimesSitAtTheBalloonsFootAndTheReadMarkAboveThePlayersTime)
                                                 time->getContentSize().height * 0.5f - balloon.height));
     auto* read = dynamic_cast<engine::Label*>(answered->getChildByName("kidoku"));
     ASSERT_TRUE(read);
-    EXPECT_EQ(read->getString(), "既読");
+    EXPECT_EQ(read->getString(), "已读");
     EXPECT_EQ(read->getPosition(), time->getPosition() + engine::Vec2(0, 25));
 
     EXPECT_TRUE(waiting->getChildByName("labelTime"));

@@ -79,7 +79,7 @@ TEST_F(TalkListSceneTest, TalkTabShowsTheNewestPostItsTimeAndTheUnreadBadge) {
 
     TalkListScene* list = open(TalkListScene::ModeTalk);
     ASSERT_TRUE(list);
-    EXPECT_EQ(list->labelTitle->getString(), "谈话");
+    EXPECT_EQ(list->labelTitle->getString(), "聊天");
     EXPECT_FLOAT_EQ(list->labelTitle->getScale(), 0.6f);
     EXPECT_FLOAT_EQ(list->labelBack->getScale(), 0.6f);
     EXPECT_FALSE(item(list, 2)->isEnabled());
@@ -166,7 +166,7 @@ TEST_F(TalkListSceneTest, TabItemsReplaceTheListAndShareStaysOnIt) {
     EXPECT_EQ(view<TalkListScene>(), talk);
     auto shares = hostCalls("snsPost");
     ASSERT_EQ(shares.size(), 1u);
-    EXPECT_NE(shares[0].find("想把攻略角色都暴揍一顿！"), std::string::npos);
+    EXPECT_NE(shares[0].find("和万事部的部员们谈一场恋爱吧！"), std::string::npos);
     EXPECT_NE(shares[0].find("twitter_image.jpg"), std::string::npos);
     EXPECT_EQ(hostCalls("trackView").front(), "trackView 谈话场景一览");
 }

@@ -91,7 +91,7 @@ TEST_F(TrainingAdPromptTest, AReadyVideoIsOfferedForACoin) {
     ASSERT_TRUE(dialog());
     EXPECT_TRUE(dialog()->videoMode);
     EXPECT_EQ(dialog()->labelText->getString(),
-              "啊，托米君好像很想让我看动画地\n注视着这边！\n而且好像看了动画就能取得硬币！\n看动画吗？");
+              "托米一直盯着这边，\n好像想让你看一段视频！\n看完视频就能获得硬币哦。\n要看视频吗？");
     frames(30);
     tap(dialog()->btnYes);
     EXPECT_EQ(hostCalls("showVideo"), 1);

@@ -77,8 +77,8 @@ TEST_F(TrainingEarningsTest, TheTapThatReachesTheExperienceRaisesTheLevel) {
     auto* dialog = dynamic_cast<TrainingLevelUpDialog*>(findType("TrainingLevelUpDialog"));
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->labelMoney->getString(), "100 → 130金钱");
-    EXPECT_EQ(dialog->labelText1->getString(), "见习店员升级为了新人店员\n");
-    EXPECT_EQ(dialog->labelCoinBonus->getString(), "作为升级奖励，送出硬币1枚");
+    EXPECT_EQ(dialog->labelText1->getString(), "见习店员晋升为新人店员！\n");
+    EXPECT_EQ(dialog->labelCoinBonus->getString(), "升级奖励：1枚硬币");
     EXPECT_EQ(data().getPoint(), 1);
     EXPECT_EQ(coins.count, 1);
     EXPECT_EQ(effectsPlayed("lvup"), 1);
@@ -137,7 +137,7 @@ TEST_F(TrainingEarningsTest, TheDetectiveOfficeShowsItsClassChangeOnOneLineAbove
         float scale;
     };
     for (const Case& c :
-         {Case{4, "实习侦探升级为了助理侦探", 0.5f}, Case{2, "实习侦探升级为了助理侦探\n", 0.6f}}) {
+         {Case{4, "实习侦探晋升为助理侦探！", 0.5f}, Case{2, "实习侦探晋升为助理侦探！\n", 0.6f}}) {
         SCOPED_TRACE(c.place);
         open(c.place);
         auto fromLayout = TrainingLevelUpDialogCreator::createLayer(next, current, c.place);
@@ -171,7 +171,7 @@ TEST_F(TrainingEarningsTest, EachPlaceShowsItsOwnRecordAndDecoration) {
         if (*c.className) {
             EXPECT_EQ(screen()->labelClassName->getString(), c.className);
         }
-        EXPECT_EQ(screen()->labelText1->getString(), "距离升格还有");
+        EXPECT_EQ(screen()->labelText1->getString(), "经验值");
         EXPECT_EQ(screen()->options->getChildrenCount(), c.decoration ? 1u : 0u);
         EXPECT_EQ(audio->musicPath(),
                   common::Sounds::getBgmPath(c.place == 1 ? "job_conveni" : "job_famires"));

@@ -117,7 +117,7 @@ TEST_F(TrainingFeverAndBonusTest, AFreshHourOfBonusFirstShows59Minutes59SecondsA
     frames(60);
     EXPECT_TRUE(screen()->labelMoneyBonusTime->isVisible());
     EXPECT_TRUE(screen()->imgMoneyBonus->isVisible());
-    EXPECT_EQ(screen()->labelMoneyBonusTime->getString(), "残り\n59 : 59");
+    EXPECT_EQ(screen()->labelMoneyBonusTime->getString(), "剩余\n59 : 59");
 }
 
 TEST_F(TrainingFeverAndBonusTest, ALaterBonusReplacesTheEndTimeInsteadOfAddingToIt) {
@@ -133,7 +133,7 @@ TEST_F(TrainingFeverAndBonusTest, ABonusEndingWhileOpenHidesAtTheNextStepAndTaps
     useItem("training_item_2_bonus_5minute");
     setNow(now + 299);
     frames(60);
-    EXPECT_EQ(screen()->labelMoneyBonusTime->getString(), "残り\n00 : 01");
+    EXPECT_EQ(screen()->labelMoneyBonusTime->getString(), "剩余\n00 : 01");
     tapCustomer();
     EXPECT_EQ(data().getMoney(), 200);
     setNow(now + 1);
@@ -152,5 +152,5 @@ TEST_F(TrainingFeverAndBonusTest, ABonusStartedElsewhereShowsOneSecondAfterEnter
     EXPECT_FALSE(screen()->labelMoneyBonusTime->isVisible());
     setNow(now + 60);
     frames(60);
-    EXPECT_EQ(screen()->labelMoneyBonusTime->getString(), "残り\n14 : 00");
+    EXPECT_EQ(screen()->labelMoneyBonusTime->getString(), "剩余\n14 : 00");
 }

@@ -186,7 +186,7 @@ TEST_F(TrainingSceneTest, TheShareButtonSendsTheShareTextWithThePicture) {
     ASSERT_EQ(hostCalls("snsPost"), 1);
     for (auto& call : host.host->calls)
         if (call.name == "snsPost") {
-            EXPECT_NE(std::get<std::string>(call.args[0]).find("想把攻略角色都暴揍一顿！"),
+            EXPECT_NE(std::get<std::string>(call.args[0]).find("和万事部的部员们谈一场恋爱吧！"),
                       std::string::npos);
             EXPECT_EQ(std::get<std::string>(call.args[1]), "twitter_image.jpg");
         }
