@@ -1,7 +1,11 @@
 #include "Ads/Pellora.h"
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 #include "Common/Settings.h"
@@ -16,11 +20,70 @@ bool Pellora::isLoad = false;
 
 namespace {
 constexpr int kMissing = -99;
+constexpr int kUnparsable = 600;
+constexpr int kNoAnswer = 601;
+// The configuration is an object of arrays of objects of strings: three levels. Deeper answers
+// are refused before parsing, so nothing below (dumping, destroying) recurses without bound.
+constexpr int kMaxNesting = 8;
+// What the log keeps of an answer; a valid configuration is far shorter.
+constexpr size_t kLoggedBytes = 4096;
 
-// The service sends numbers as digit strings; anything else reads as 0.
+// The service sends numbers as digit strings: their decimal prefix, held to the int range;
+// anything else reads as 0.
 int digitsToInt(const nlohmann::json& v) {
     if (!v.is_string()) return 0;
-    return std::atoi(v.get_ref<const std::string&>().c_str());
+    long long n = std::strtoll(v.get_ref<const std::string&>().c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(n, INT_MIN, INT_MAX));
+}
+
+// True when arrays and objects nest deeper than `limit` (brackets inside strings do not count).
+bool nestsDeeperThan(const std::string& text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+// "status" as the service sends it: a whole number in the int range. A real with no fraction
+// counts as one; anything else is no status.
+std::optional<int> statusOf(const nlohmann::json& v) {
+    if (v.is_number_unsigned()) {
+        auto n = v.get<unsigned long long>();
+        if (n > static_cast<unsigned long long>(INT_MAX)) return std::nullopt;
+        return static_cast<int>(n);
+    }
+    if (v.is_number_integer()) {
+        auto n = v.get<long long>();
+        if (n < INT_MIN || n > INT_MAX) return std::nullopt;
+        return static_cast<int>(n);
+    }
+    if (v.is_number_float()) {
+        double d = v.get<double>();
+        if (std::isfinite(d) && std::floor(d) == d && d >= INT_MIN && d <= INT_MAX) return static_cast<int>(d);
+    }
+    return std::nullopt;
+}
+
+// The first few KB of a text for the log, cut before a UTF-8 sequence, with the full length.
+std::string forLog(const std::string& text) {
+    if (text.size() <= kLoggedBytes) return text;
+    size_t cut = kLoggedBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut) + "…(" + std::to_string(text.size()) + " bytes)";
 }
 
 // Lets URL credentials through unchanged only when they need no escaping.
@@ -86,25 +149,29 @@ void Pellora::loadPellora(void (*callback)(int)) {
 void Pellora::handleResponse(bool succeeded, const std::string& body, void (*callback)(int)) {
     if (!succeeded) {
         engine::log("Pellora load failure");
-        if (callback) callback(601);
+        if (callback) callback(kNoAnswer);
         isLoad = true;
         return;
     }
-    engine::log("Pellora:json data\n%s", body.c_str());
-    nlohmann::json answer = nlohmann::json::parse(body, nullptr, /*allow_exceptions=*/false);
-    engine::log("Pellora:parse json\n%s", answer.is_discarded() ? "null" : answer.dump().c_str());
-    if (answer.is_discarded() || !answer.is_object() || !answer.contains("status")) {
+    engine::log("Pellora:json data\n%s", forLog(body).c_str());
+    nlohmann::json answer = nestsDeeperThan(body, kMaxNesting)
+                                ? nlohmann::json(nlohmann::json::value_t::discarded)
+                                : nlohmann::json::parse(body, nullptr, /*allow_exceptions=*/false);
+    const std::string parsed =
+        answer.is_discarded() ? "null" : forLog(answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    engine::log("Pellora:parse json\n%s", parsed.c_str());
+    std::optional<int> status;
+    if (answer.is_object() && answer.contains("status")) status = statusOf(answer["status"]);
+    if (!status) {
         engine::log("Pellora:jsonのパースor取得に失敗しました");
-        if (callback) callback(600);
+        if (callback) callback(kUnparsable);
         isLoad = true;
         return;
     }
-    const auto& statusValue = answer["status"];
-    int status = statusValue.is_number() ? statusValue.get<int>() : digitsToInt(statusValue);
-    switch (status) {
+    switch (*status) {
         case 200: engine::log("Pellora:新規バージョンを追加しました"); break;
         case 201:
-            engine::log("Pellora:parse json\n%s", answer.dump().c_str());
+            engine::log("Pellora:parse json\n%s", parsed.c_str());
             setJsonData(answer);
             break;
         case 401: engine::log("Pellora:アプリが登録されていません"); break;
@@ -112,9 +179,9 @@ void Pellora::handleResponse(bool succeeded, const std::string& body, void (*cal
         case 403: engine::log("Pellora:広告設定がありません"); break;
         case 404: engine::log("Pellora:新規バージョンの保存に失敗しました"); break;
         case 405: engine::log("Pellora:バージョンの保存に失敗しました"); break;
-        default: engine::log("Pellora:json data:%s", body.c_str()); break;
+        default: engine::log("Pellora:json data:%s", forLog(body).c_str()); break;
     }
-    if (callback) callback(status);
+    if (callback) callback(*status);
     engine::log("Pellora load success");
     isLoad = true;
 }

@@ -147,3 +147,76 @@ TEST_F(PelloraTest, NumbersInsteadOfDigitStringsReadAsZeroAndLaterAnswersReplace
     EXPECT_EQ(Pellora::getAdTypeCount("1"), 1);
     EXPECT_EQ(Pellora::getReleaseStatus(), 12);
 }
+
+TEST_F(PelloraTest, AnswersNestedDeeperThanAConfigurationAreRefusedWithoutCrashing) {
+    // Far deeper than any stack could follow if the answer were dumped or walked recursively.
+    const std::string deep = R"({"status": 201, "1": )" + std::string(200000, '[') + std::string(200000, ']') + "}";
+    // Brackets inside strings are text, and a little nesting beside the configuration is fine.
+    const std::string shallow = R"({"status": 201, "note": "[[[[[[[[[[[[{{{{{{", "x": [[[{"y": [1]}]]],
+                                    "1": [{"ad_network_id": "5", "frequency": "40"}]})";
+    struct Case {
+        const std::string& body;
+        int status;
+        int network;
+    } const cases[] = {{deep, 600, -99}, {shallow, 201, 5}};
+    for (const auto& c : cases) {
+        Pellora::adSetting.clear();
+        callbacks = 0;
+        LocalHttpServer server([&](const testing_support::ReceivedRequest&) { return reply(200, c.body); });
+        load(server);
+        ASSERT_EQ(callbacks, 1) << c.body.substr(0, 40);
+        EXPECT_EQ(lastStatus, c.status) << c.body.substr(0, 40);
+        EXPECT_EQ(Pellora::getAdNetwork("1", 0), c.network) << c.body.substr(0, 40);
+    }
+}
+
+TEST_F(PelloraTest, StatusIsReadOnlyAsAWholeNumberInRange) {
+    struct Case {
+        const char* status;
+        int expected;
+    } const cases[] = {
+        {"201", 201},         {"201.0", 201},        {"-3", -3},          {"2147483647", 2147483647},
+        {"1e300", 600},       {"-1e300", 600},       {"201.5", 600},      {"2147483648", 600},
+        {"-2147483649", 600}, {"18446744073709551615", 600}, {"\"201\"", 600}, {"true", 600},
+        {"null", 600},        {"[201]", 600},        {"{}", 600},
+    };
+    for (const auto& c : cases) {
+        Pellora::adSetting.clear();
+        callbacks = 0;
+        std::string body = std::string(R"({"status": )") + c.status +
+                           R"(, "3": [{"ad_network_id": "7", "frequency": "30"}]})";
+        LocalHttpServer server([&](const testing_support::ReceivedRequest&) { return reply(200, body); });
+        load(server);
+        ASSERT_EQ(callbacks, 1) << body;
+        EXPECT_EQ(lastStatus, c.expected) << body;
+        // Only a 201 applies the configuration.
+        EXPECT_EQ(Pellora::getAdNetwork("3", 0), c.expected == 201 ? 7 : -99) << body;
+    }
+}
+
+TEST_F(PelloraTest, ALongAnswerIsAppliedAndLoggedShortened) {
+    // A valid configuration carrying 15 MiB of something the game does not read.
+    std::string body = R"({"status": 201, "1": [{"ad_network_id": "1", "frequency": "9"}], "padding": ")" +
+                       std::string(15u << 20, 'x') + R"("})";
+    LocalHttpServer server([&](const testing_support::ReceivedRequest&) { return reply(200, body); });
+    load(server);
+    ASSERT_EQ(callbacks, 1);
+    EXPECT_EQ(lastStatus, 201);
+    EXPECT_EQ(Pellora::getAdNetwork("1", 0), 1);
+    size_t logged = 0;
+    for (const auto& line : logLines) logged += line.size();
+    EXPECT_LT(logged, 64u << 10);
+    bool counted = false;
+    for (const auto& line : logLines)
+        counted = counted || line.find("(" + std::to_string(body.size()) + " bytes)") != std::string::npos;
+    EXPECT_TRUE(counted) << "a shortened answer says how long it was";
+}
+
+TEST_F(PelloraTest, DigitStringsBeyondTheIntRangeAreHeldToIt) {
+    Pellora::setJsonData(nlohmann::json::parse(
+        R"({"1": [{"ad_network_id": "99999999999999999999", "frequency": "-99999999999999999999"}],
+            "release_status": "4294967297"})"));
+    EXPECT_EQ(Pellora::getAdNetwork("1", 0), 2147483647);
+    EXPECT_EQ(Pellora::getFrequency("1", 0), -2147483647 - 1);
+    EXPECT_EQ(Pellora::getReleaseStatus(), 2147483647);
+}
