@@ -38,6 +38,10 @@ int DataManager::saturatingAdd(int a, int b) {
 }
 
 namespace {
+// A moment that has passed: stored times after now (a clock set back, an edited save) read as
+// now, so no wait runs longer than the game would make it.
+int pastTime(int stored) { return std::clamp(stored, 0, std::max(CommFunc::getNowTime(), 0)); }
+
 // a - b without overflow, even for b = INT_MIN.
 int saturatingSub(int a, int b) {
     long long diff = static_cast<long long>(a) - b;
@@ -67,7 +71,10 @@ void DataManager::setDisplayedReviewDialog(bool d) {
     store_.setBoolForKey("displayed_review_dialog", d);
     store_.flush();
 }
-int DataManager::getLastViewEndingCharacterId() { return store_.getIntegerForKey("last_view_ending_character_id", 0); }
+int DataManager::getLastViewEndingCharacterId() {
+    int id = store_.getIntegerForKey("last_view_ending_character_id", 0);
+    return id >= 1 && id <= Characters ? id : 0;  // anything else names no member: none seen
+}
 void DataManager::setLastViewEndingCharacterId(int c) {
     store_.setIntegerForKey("last_view_ending_character_id", c);
     store_.flush();
@@ -89,9 +96,11 @@ void DataManager::setReadedStoryKey(const std::string& k, bool readed) {
 
 // --- closeness ------------------------------------------------------------------------------
 
-int DataManager::getCloseness(int chara) { return store_.getIntegerForKey(key("chara_closeness_%d", chara), 0); }
+int DataManager::getCloseness(int chara) {
+    return std::clamp(store_.getIntegerForKey(key("chara_closeness_%d", chara), 0), 0, MaxCloseness);
+}
 void DataManager::setCloseness(int chara, int value) {
-    int stored = std::clamp(value, 0, 100);
+    int stored = std::clamp(value, 0, MaxCloseness);
     store_.setIntegerForKey(key("chara_closeness_%d", chara), stored);
     store_.flush();
     engine::log("親密度を保存 キャラ:%d 値:%d", chara, stored);
@@ -100,7 +109,7 @@ void DataManager::addCloseness(int chara, int delta) { setCloseness(chara, satur
 
 // --- money and coins ------------------------------------------------------------------------
 
-int DataManager::getMoney() { return store_.getIntegerForKey("app_money", 0); }
+int DataManager::getMoney() { return std::max(store_.getIntegerForKey("app_money", 0), 0); }
 void DataManager::setMoney(int money) {
     store_.setIntegerForKey("app_money", std::max(money, 0));
     store_.flush();
@@ -108,7 +117,7 @@ void DataManager::setMoney(int money) {
 void DataManager::addMoney(int delta) { setMoney(saturatingAdd(getMoney(), delta)); }
 void DataManager::minusMoney(int amount) { setMoney(std::max(saturatingSub(getMoney(), amount), 0)); }
 
-int DataManager::getPoint() { return store_.getIntegerForKey(PointKey, 0); }
+int DataManager::getPoint() { return std::max(store_.getIntegerForKey(PointKey, 0), 0); }
 void DataManager::setPoint(int point) {
     store_.setIntegerForKey(PointKey, point);
     store_.flush();
@@ -119,7 +128,7 @@ void DataManager::minusPoint(int amount) { setPoint(std::max(saturatingSub(getPo
 // --- items ----------------------------------------------------------------------------------
 
 int DataManager::getItemCount(const std::string& k) {
-    return store_.getIntegerForKey(key("item_count_%s", k.c_str()), 0);
+    return std::clamp(store_.getIntegerForKey(key("item_count_%s", k.c_str()), 0), 0, MaxItemCount);
 }
 void DataManager::setItemCount(const std::string& k, int count) {
     store_.setIntegerForKey(key("item_count_%s", k.c_str()), std::max(count, 0));
@@ -130,7 +139,7 @@ void DataManager::minusItemCount(const std::string& k, int amount) {
     setItemCount(k, std::max(saturatingSub(getItemCount(k), amount), 0));
 }
 int DataManager::getItemBuyTime(const std::string& k) {
-    return store_.getIntegerForKey(key("item_buy_time_%s", k.c_str()), 0);
+    return pastTime(store_.getIntegerForKey(key("item_buy_time_%s", k.c_str()), 0));
 }
 void DataManager::setItemBuyTime(const std::string& k) {
     store_.setIntegerForKey(key("item_buy_time_%s", k.c_str()), CommFunc::getNowTime());
@@ -139,14 +148,16 @@ void DataManager::setItemBuyTime(const std::string& k) {
 
 // --- stories --------------------------------------------------------------------------------
 
-int DataManager::getStoryNo(int chara) { return store_.getIntegerForKey(key("character_story_no_%d", chara), 1); }
+int DataManager::getStoryNo(int chara) {
+    return std::clamp(store_.getIntegerForKey(key("character_story_no_%d", chara), 1), 1, Dates + 1);
+}
 void DataManager::setStoryNo(int chara, int no) {
     store_.setIntegerForKey(key("character_story_no_%d", chara), no);
     store_.flush();
 }
 void DataManager::addStoryNo(int chara) { setStoryNo(chara, saturatingAdd(getStoryNo(chara), 1)); }
 int DataManager::getCharaStoryCountLog(int chara, int story) {
-    return store_.getIntegerForKey(key("chara_%d_story_count_%d", chara, story), 0);
+    return std::max(store_.getIntegerForKey(key("chara_%d_story_count_%d", chara, story), 0), 0);
 }
 void DataManager::setCharaStoryCountLog(int chara, int story, int count) {
     store_.setIntegerForKey(key("chara_%d_story_count_%d", chara, story), count);
@@ -155,12 +166,16 @@ void DataManager::setCharaStoryCountLog(int chara, int story, int count) {
 void DataManager::addCharaStoryCountLog(int chara, int story, int delta) {
     setCharaStoryCountLog(chara, story, saturatingAdd(getCharaStoryCountLog(chara, story), delta));
 }
-int DataManager::getStoryCountLog(int story) { return store_.getIntegerForKey(key("story_count_%d", story), 1); }
+int DataManager::getStoryCountLog(int story) {
+    return std::max(store_.getIntegerForKey(key("story_count_%d", story), 1), 1);
+}
 void DataManager::setStoryCountLog(int story, int count) {
     store_.setIntegerForKey(key("story_count_%d", story), count);
     store_.flush();
 }
-int DataManager::getClearCount(int chara) { return store_.getIntegerForKey(key("clear_count_%d", chara), 0); }
+int DataManager::getClearCount(int chara) {
+    return std::max(store_.getIntegerForKey(key("clear_count_%d", chara), 0), 0);
+}
 void DataManager::setClearCount(int chara, int count) {
     store_.setIntegerForKey(key("clear_count_%d", chara), count);
     store_.flush();
@@ -169,13 +184,20 @@ void DataManager::addClearCount(int chara) { setClearCount(chara, saturatingAdd(
 
 // --- jobs -----------------------------------------------------------------------------------
 
-int DataManager::getTrainingLevel(int type) { return store_.getIntegerForKey(key("training_level_%d", type), 1); }
+int DataManager::getTrainingLevelCount(int type) {
+    const engine::ValueMap places = engine::FileUtils::getInstance().getValueMapFromFile("gameInfos/Training.plist");
+    const engine::Value& levels = engine::valueAt(engine::valueAt(places, std::to_string(type)).asValueMap(), "levels");
+    return std::max(static_cast<int>(levels.asValueMap().size()), 1);
+}
+int DataManager::getTrainingLevel(int type) {
+    return std::clamp(store_.getIntegerForKey(key("training_level_%d", type), 1), 1, getTrainingLevelCount(type));
+}
 void DataManager::setTrainingLevel(int type, int level) {
     store_.setIntegerForKey(key("training_level_%d", type), level);
     store_.flush();
 }
 int DataManager::getTrainingExperience(int type, int level) {
-    return store_.getIntegerForKey(key("training_exp_type_%d_level_%d", type, level), 0);
+    return std::max(store_.getIntegerForKey(key("training_exp_type_%d_level_%d", type, level), 0), 0);
 }
 void DataManager::setTrainingExperience(int type, int level, int exp) {
     store_.setIntegerForKey(key("training_exp_type_%d_level_%d", type, level), exp);
@@ -185,14 +207,14 @@ void DataManager::addTrainingExperience(int type, int level, int delta) {
     setTrainingExperience(type, level, saturatingAdd(getTrainingExperience(type, level), delta));
 }
 int DataManager::getCustomerTouchedTime(int type) {
-    return store_.getIntegerForKey(key("customer_touched_time_%d", type), 0);
+    return pastTime(store_.getIntegerForKey(key("customer_touched_time_%d", type), 0));
 }
 void DataManager::setNowCustomerTouchedTime(int type) {
     store_.setIntegerForKey(key("customer_touched_time_%d", type), CommFunc::getNowTime());
     store_.flush();
 }
 int DataManager::getCustomerRemainingCount(int type) {
-    return store_.getIntegerForKey(key("customer_remaining_count_%d", type), 0);
+    return std::clamp(store_.getIntegerForKey(key("customer_remaining_count_%d", type), 0), 0, CustomerCapacity);
 }
 void DataManager::setCustomerRemainingCount(int type, int count) {
     store_.setIntegerForKey(key("customer_remaining_count_%d", type), count);
@@ -202,7 +224,12 @@ void DataManager::setMoneyBonusItemEffectTime(int seconds) {
     store_.setIntegerForKey("money_bonus_item_effect_time", saturatingAdd(CommFunc::getNowTime(), seconds));
     store_.flush();
 }
-int DataManager::getMoneyBonusItemEffectTime() { return store_.getIntegerForKey("money_bonus_item_effect_time", 0); }
+int DataManager::getMoneyBonusItemEffectTime() {
+    // A window never ends later than the longest bonus started now would.
+    long long latest = static_cast<long long>(CommFunc::getNowTime()) + LongestMoneyBonusSeconds;
+    long long end = store_.getIntegerForKey("money_bonus_item_effect_time", 0);
+    return static_cast<int>(std::clamp<long long>(end, 0, std::min<long long>(latest, INT_MAX)));
+}
 bool DataManager::isMoneyBonusItemEffectTime() { return CommFunc::getNowTime() < getMoneyBonusItemEffectTime(); }
 
 // --- daily bonus, videos, tutorial ----------------------------------------------------------
@@ -214,7 +241,7 @@ void DataManager::setGrantDailyBonus(bool granted) {
     store_.setBoolForKey("daily_bonus_" + CommFunc::getNowTimeYMD("%d-%d-%d").asString(), granted);
     store_.flush();
 }
-int DataManager::getVideoAdFinishTime() { return store_.getIntegerForKey("video_ad_finish_time", 0); }
+int DataManager::getVideoAdFinishTime() { return pastTime(store_.getIntegerForKey("video_ad_finish_time", 0)); }
 void DataManager::setVideoAdFinishTime(int time) {
     store_.setIntegerForKey("video_ad_finish_time", time);
     store_.flush();
@@ -226,10 +253,16 @@ bool DataManager::canShowVideoAdTimeLimit() {
     engine::log("剩余:%d秒", static_cast<int>(readyAt - now));
     return false;
 }
-int DataManager::getTutorialNo() { return store_.getIntegerForKey("tutorial_no", 1); }
+namespace {
+int tutorialSteps() {
+    return static_cast<int>(engine::FileUtils::getInstance().getValueMapFromFile("gameInfos/Tutorial.plist").size());
+}
+}  // namespace
+int DataManager::getTutorialNo() {
+    return std::clamp(store_.getIntegerForKey("tutorial_no", 1), 1, std::max(tutorialSteps(), 1));
+}
 void DataManager::setTutorialNo(int no) {
-    int steps = static_cast<int>(engine::FileUtils::getInstance().getValueMapFromFile("gameInfos/Tutorial.plist").size());
-    store_.setIntegerForKey("tutorial_no", std::min(no, steps));
+    store_.setIntegerForKey("tutorial_no", std::min(no, tutorialSteps()));
     store_.flush();
 }
 void DataManager::addTutorialNo(int delta) { setTutorialNo(saturatingAdd(getTutorialNo(), delta)); }

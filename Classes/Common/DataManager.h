@@ -19,6 +19,16 @@ public:
     // The key under which the coin balance is kept.
     static constexpr const char* PointKey = "app_point";
 
+    // Getters hold what they read to the range the game itself writes, so a damaged or edited
+    // save can neither overflow a later step nor show nonsense. These are the bounds the game's
+    // rules share.
+    static constexpr int Characters = 5;
+    static constexpr int MaxCloseness = 100;
+    static constexpr int Dates = 5;            // a member's story numbers run 1..Dates+1 (all seen)
+    static constexpr int MaxItemCount = 99;    // pieces of one item a player can hold
+    static constexpr int CustomerCapacity = 5; // customers a place holds
+    static constexpr int LongestMoneyBonusSeconds = 60 * 60;  // the longest bonus item
+
     // --- settings and flags ---------------------------------------------------------------
     bool isBgmEnable();
     void setBgmEnable(bool enable);
@@ -107,6 +117,8 @@ public:
 
     // Adds two counters without passing the 32-bit range (money and coins saturate).
     static int saturatingAdd(int a, int b);
+    // The number of levels of a job in its table (at least 1).
+    static int getTrainingLevelCount(int type);
 
 private:
     DataManager();

@@ -23,6 +23,12 @@ constexpr int ExperiencePerTap = 2;
 // Just behind the tutorial overlay (-127), so the overlay hears a lifted finger first.
 constexpr int TouchWatcherPriority = -126;
 constexpr const char* AttractCountKey = "training_attract_count";
+
+// Uses left of the attract button: 1..AttractUses, whatever a damaged save holds.
+int attractUsesLeft() {
+    return std::clamp(engine::KeyValueStore::getInstance().getIntegerForKey(AttractCountKey, AttractUses), 1,
+                      AttractUses);
+}
 }  // namespace
 
 int TrainingScene::getRawCustomerCount() const {
@@ -85,8 +91,7 @@ void TrainingScene::setUpAttractBadge() {
     }
     if (labelAttractCount) {
         labelAttractCount->setScale(0.46f);
-        labelAttractCount->setString(std::to_string(
-            engine::KeyValueStore::getInstance().getIntegerForKey(AttractCountKey, AttractUses)));
+        labelAttractCount->setString(std::to_string(attractUsesLeft()));
     }
     attractCustomers->setScale(0.5f);
     if (btnAttractCustomers) btnAttractCustomers->setEnabled(false);
@@ -101,7 +106,7 @@ void TrainingScene::setUpAttractBadge() {
 void TrainingScene::onAttractCustomers(engine::Ref*, engine::ControlEvent) {
     common::Sounds::playSE("training_tap");
     auto& store = engine::KeyValueStore::getInstance();
-    int count = store.getIntegerForKey(AttractCountKey, AttractUses);
+    int count = attractUsesLeft();
     store.setIntegerForKey(AttractCountKey, count - 1);
     store.flush();
     if (labelAttractCount) labelAttractCount->setString(std::to_string(count - 1));

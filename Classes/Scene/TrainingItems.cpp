@@ -21,7 +21,7 @@ int moneyBonusSeconds(const std::string& key) {
     if (key == "training_item_2_bonus_5minute") return 300;
     if (key == "training_item_2_bonus_15minute") return 900;
     if (key == "training_item_2_bonus_30minute") return 1800;
-    if (key == "training_item_2_bonus_60minute") return 3600;
+    if (key == "training_item_2_bonus_60minute") return common::DataManager::LongestMoneyBonusSeconds;
     return 0;
 }
 }  // namespace

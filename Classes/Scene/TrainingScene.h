@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "Common/DataManager.h"
 #include "Common/LayoutView.h"
 #include "engine/base/Value.h"
 #include "engine/events/TouchListener.h"
@@ -19,7 +20,7 @@ class TrainingCustomer;
 class TrainingScene : public LayoutView<TrainingScene, engine::Layer> {
 public:
     // Places hold at most this many customers.
-    static constexpr int CustomerCapacity = 5;
+    static constexpr int CustomerCapacity = common::DataManager::CustomerCapacity;
     // Children of the customer layer: walking customers, those tapped and leaving (and the mascot
     // prompt), and the house-ad visitor.
     static constexpr int TagWalking = 1;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Common/DataManager.h"
 #include "Common/LayoutView.h"
 #include "engine/base/Value.h"
 #include "engine/layout/PictureLoaders.h"
@@ -16,7 +17,7 @@ class ItemButton : public LayoutView<ItemButton, engine::Sprite> {
 public:
     // The list kinds, shared with the item list.
     enum ListKind { KindHeld = 1, KindShop = 2, KindPresent = 3 };
-    static constexpr int MaxCount = 99;
+    static constexpr int MaxCount = common::DataManager::MaxItemCount;
     static constexpr const char* ActionButtonName = "btn";
 
     static const view::MemberTable<ItemButton>& members();

@@ -1,6 +1,7 @@
 #include "Dialog/TrainingLevelUpDialog.h"
 #include "Layer/FooterMenuLayer.h"
 #include "engine/nodes/Label.h"
+#include "engine/store/KeyValueStore.h"
 #include "tests/game/training/TrainingFixture.h"
 
 using namespace engine;
@@ -121,6 +122,19 @@ TEST_F(TrainingEarningsTest, TheTopLevelReadsMaxWithAFullBarAndNeverRises) {
     EXPECT_EQ(data().getTrainingLevel(1), 8);
     EXPECT_EQ(data().getMoney(), 470);
     EXPECT_EQ(screen()->labelExperiencePoint->getString(), "-MAX-");
+    EXPECT_FALSE(findType("TrainingLevelUpDialog"));
+}
+
+TEST_F(TrainingEarningsTest, AnEditedSavesLevelAndMoneyAreReadAsTheTopLevelAndNothing) {
+    auto& store = engine::KeyValueStore::getInstance();
+    store.setIntegerForKey("training_level_1", 2147483647);
+    store.setIntegerForKey("app_money", -100);
+    open(1);
+    EXPECT_EQ(screen()->labelExperiencePoint->getString(), "-MAX-");
+    EXPECT_EQ(screen()->footerMenu->labelMoney->getString(), "0");
+    tapCustomer();
+    EXPECT_EQ(data().getTrainingLevel(1), 8);
+    EXPECT_EQ(data().getMoney(), 470);  // earned from nothing, not from -100
     EXPECT_FALSE(findType("TrainingLevelUpDialog"));
 }
 
