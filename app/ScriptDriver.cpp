@@ -47,6 +47,7 @@ ScriptDriver::ScriptDriver(DriverServices services, std::ostream& out)
         {"now", &ScriptDriver::cmdNow},
         {"background", &ScriptDriver::cmdBackground},
         {"foreground", &ScriptDriver::cmdForeground},
+        {"restart", &ScriptDriver::cmdRestart},
         {"tap", &ScriptDriver::cmdTap},
         {"tap-if", &ScriptDriver::cmdTapIf},
         {"tap-at", &ScriptDriver::cmdTapAt},
@@ -196,6 +197,16 @@ int ScriptDriver::cmdForeground(const Command& c) {
     if (!needWords(c, 0, 0, "foreground", r)) return r;
     if (!services_.willEnterForeground) return error(c, "no application lifecycle in this run");
     services_.willEnterForeground();
+    return Passed;
+}
+
+int ScriptDriver::cmdRestart(const Command& c) {
+    int r = Passed;
+    if (!needWords(c, 0, 0, "restart", r)) return r;
+    if (!services_.restart) return error(c, "this run cannot restart the game");
+    if (pressed_) return error(c, "a finger is still pressed; release it first");
+    std::string why;
+    if (!services_.restart(services_, why)) return error(c, "the game could not start again: " + why);
     return Passed;
 }
 

@@ -32,6 +32,9 @@ struct DriverServices {
     engine::Renderer* renderer = nullptr;
     VirtualClock* clock = nullptr;
     std::function<void()> enteredBackground, willEnterForeground;
+    // Closes the game as a killed app is closed and launches it again; points the given
+    // services (the driver's own) at the new launch's. False with a sentence.
+    std::function<bool(DriverServices& services, std::string& error)> restart;
 };
 
 // Runs a line-based script against the game in virtual time (docs/driver.md lists the
@@ -76,6 +79,7 @@ private:
     int cmdNow(const Command& c);
     int cmdBackground(const Command& c);
     int cmdForeground(const Command& c);
+    int cmdRestart(const Command& c);
     // Fingers and keys.
     int cmdTap(const Command& c);
     int cmdTapIf(const Command& c);

@@ -108,6 +108,12 @@ Pellora& Pellora::getInstance() {
     return *instance;
 }
 
+void Pellora::reset() {
+    adSetting.clear();
+    isIosRelease = false;
+    isLoad = false;
+}
+
 std::string Pellora::getVersionNo() {
     return Ext::callHostString(Ext::HostClass::Pellora, "getVersionNo", "()Ljava/lang/String;");
 }

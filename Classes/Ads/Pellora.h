@@ -30,6 +30,9 @@ public:
     // Handles one answer body (public so the parsing can be tested without a server).
     static void handleResponse(bool succeeded, const std::string& body, void (*callback)(int));
 
+    // Forgets the answer, as at the first start of the process.
+    static void reset();
+
     static engine::ValueMap adSetting;
     static bool isIosRelease;
     static bool isLoad;

@@ -119,7 +119,10 @@ void ActionManager::removeAllActions() {
     for (auto& [t, e] : entries_)
         for (auto& a : e.actions) a->stop();
     if (!updating_) {
-        entries_.clear();
+        // Emptied before the actions are destroyed: one may hold the last reference to a node
+        // whose destructor removes its actions here.
+        std::unordered_map<Node*, Entry> dropped;
+        dropped.swap(entries_);
         order_.clear();
     }
 }

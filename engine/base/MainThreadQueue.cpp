@@ -30,4 +30,13 @@ std::size_t MainThreadQueue::pendingCount() const {
     return tasks_.size();
 }
 
+void MainThreadQueue::discard() {
+    std::vector<Task> dropped;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        dropped.swap(tasks_);
+    }
+    // Destroyed outside the lock: a task may hold what posts again when it goes.
+}
+
 }  // namespace engine

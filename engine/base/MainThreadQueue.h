@@ -28,6 +28,9 @@ public:
     // Tasks waiting for the next drain.
     std::size_t pendingCount() const;
 
+    // Drops the waiting tasks unrun (the work of a process that is gone).
+    void discard();
+
 private:
     mutable std::mutex mutex_;
     std::vector<Task> tasks_;

@@ -139,11 +139,21 @@ Vec2 Director::convertToDesign(Vec2 pixel) const {
 
 void Director::reset() {
     end();
+    abandon();
+}
+
+void Director::abandon() {
+    // Observers and timers go first: the nodes torn down below must find nothing that calls them.
     scheduler_.unscheduleEverything();
     actions_.removeAllActions();
     events_.removeAllListeners();
     NotificationCenter::getInstance().clear();
     captures_.clear();
+    // Out of running_ before it goes, so nothing torn down with it finds it still running.
+    RefPtr<Scene> dropped = std::move(running_);
+    running_.reset();
+    next_.reset();
+    dropped.reset();
     stopped_ = false;
     totalFrames_ = 0;
     elapsed_ = 0;

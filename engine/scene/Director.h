@@ -88,6 +88,10 @@ public:
 
     // Drops the running scene and every timer, action and listener (tests start from a clean director).
     void reset();
+    // Drops the running and the pending scene without telling them (no exit handler runs, as
+    // when the process is killed), then every timer, action, listener, notification observer
+    // and capture; the frame loop runs again and its counters start from zero.
+    void abandon();
 
 private:
     Director();

@@ -156,7 +156,10 @@ void Scheduler::update(float dt) {
 
 void Scheduler::unscheduleEverything() {
     if (!updating_) {
-        entries_.clear();
+        // Emptied before the callbacks are destroyed: one may hold the last reference to a node
+        // whose destructor unschedules itself here.
+        std::unordered_map<Ref*, Entry> dropped;
+        dropped.swap(entries_);
         order_.clear();
         return;
     }

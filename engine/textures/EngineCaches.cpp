@@ -13,6 +13,12 @@ void purgeEngineCaches() {
     TextureCache::getInstance().removeUnusedTextures();
 }
 
+void clearEngineCaches() {
+    FontCache::getInstance().clear();
+    SpriteFrameCache::getInstance().removeSpriteFrames();
+    TextureCache::getInstance().removeAllTextures();
+}
+
 void installEngineCachePurge() {
     static bool installed = false;
     if (installed) return;

@@ -6,6 +6,10 @@ namespace engine {
 // so that a texture freed by a frame goes in the same purge. Director::purgeCachedData runs it.
 void purgeEngineCaches();
 
+// Empties the font, sprite-frame and texture caches, used or not, and forgets which atlases were
+// loaded, as a new process starts with them.
+void clearEngineCaches();
+
 // Makes the director's purge call purgeEngineCaches(). Each cache does this when first used;
 // calling it again does nothing.
 void installEngineCachePurge();
