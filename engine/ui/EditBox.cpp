@@ -42,16 +42,22 @@ int countCharacters(const std::string& s) {
     return n;
 }
 
-bool allowedInMode(uint32_t cp, EditBox::InputMode mode, const std::string& sofar) {
+// U+FDD0..U+FDEF and the last two code points of every plane are for a program's internal use,
+// never for interchange; U+FFFE and U+FFFF cannot even be stored as text in a property list.
+bool isNoncharacter(uint32_t cp) {
+    return (cp >= 0xFDD0 && cp <= 0xFDEF) || (cp & 0xFFFE) == 0xFFFE;
+}
+
+bool allowedInMode(uint32_t cp, EditBox::InputMode mode, bool hasPoint) {
     using Mode = EditBox::InputMode;
     if (cp == '\n') return mode == Mode::Any;
-    if (cp < 0x20 || cp == 0x7f) return false;
+    if (cp < 0x20 || cp == 0x7f || isNoncharacter(cp)) return false;
     bool digit = cp >= '0' && cp <= '9';
     switch (mode) {
         case Mode::Numeric:
             return digit;
         case Mode::Decimal:
-            return digit || (cp == '.' && sofar.find('.') == std::string::npos);
+            return digit || (cp == '.' && !hasPoint);
         case Mode::PhoneNumber:
             return digit || (cp < 0x80 && std::string("+*#()- ").find(char(cp)) != std::string::npos);
         case Mode::EmailAddress:
@@ -177,6 +183,7 @@ void EditBox::visit(Renderer& renderer, const AffineTransform& parentTransform) 
 std::string EditBox::filter(const std::string& utf8, int room, bool byMode) const {
     std::string out;
     int taken = 0;
+    bool hasPoint = text_.find('.') != std::string::npos;
     for (size_t i = 0; i < utf8.size() && (room < 0 || taken < room);) {
         uint32_t cp = 0;
         size_t len = decodeAt(utf8, i, cp);
@@ -184,13 +191,18 @@ std::string EditBox::filter(const std::string& utf8, int room, bool byMode) cons
             ++i;
             continue;
         }
-        if (allowedInMode(cp, byMode ? inputMode_ : InputMode::Any, text_ + out)) {
+        if (allowedInMode(cp, byMode ? inputMode_ : InputMode::Any, hasPoint)) {
             out.append(utf8, i, len);
+            hasPoint = hasPoint || cp == '.';
             ++taken;
         }
         i += len;
     }
     return out;
+}
+
+int EditBox::getTextLength() const {
+    return countCharacters(text_);
 }
 
 void EditBox::setMaxLength(int length) {

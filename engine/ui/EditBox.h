@@ -27,9 +27,10 @@ public:
 };
 
 // A one-box text field. A tap on it starts editing through TextInput; what the player commits
-// is checked (invalid UTF-8 and control characters are dropped, the input mode filters what it
-// does not allow) and cut at the maximum length in characters. IME composition is shown after
-// the text but is not part of it. The placeholder shows while there is nothing to show.
+// is checked (invalid UTF-8, control characters and Unicode noncharacters are dropped, the
+// input mode filters what it does not allow) and cut at the maximum length in characters. IME
+// composition is shown after the text but is not part of it. The placeholder shows while there
+// is nothing to show.
 class EditBox : public Control, public TextInputClient {
 public:
     // The label of the keyboard's return key.
@@ -67,6 +68,8 @@ public:
     const Color3B& getPlaceholderFontColor() const { return placeholderColor_; }
     // Characters (code points), not bytes; 0 or less means no limit.
     void setMaxLength(int length);
+    // The text's length in characters, as the maximum length counts it.
+    int getTextLength() const;
     int getMaxLength() const { return maxLength_; }
     void setReturnType(ReturnType type) { returnType_ = type; }
     ReturnType getReturnType() const { return returnType_; }

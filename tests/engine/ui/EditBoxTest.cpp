@@ -121,6 +121,12 @@ TEST_F(EditBoxTest, TextIsCheckedAndCutAtTheLengthInCharacters) {
         {"beyond U+10FFFF", Mode::SingleLine, 0, "", "\xf4\x90\x80\x80", ""},
         {"four bytes kept", Mode::SingleLine, 2, "", "\xf0\x9f\x98\x80!?", "\xf0\x9f\x98\x80!"},
         {"control characters", Mode::Any, 0, "", "a\x01\tb\x7f", "ab"},
+        // U+FFFE, U+FFFF, U+FDD0 and U+10FFFF are noncharacters; U+FFFD and U+FDF0 are not.
+        {"noncharacters", Mode::SingleLine, 0, "",
+         "a\xef\xbf\xbe"
+         "b\xef\xbf\xbf"
+         "c\xef\xb7\x90\xf4\x8f\xbf\xbf\xef\xbf\xbd\xef\xb7\xb0",
+         "abc\xef\xbf\xbd\xef\xb7\xb0"},
         {"line break in a single line", Mode::SingleLine, 0, "", "a\nb", "ab"},
         {"line break allowed", Mode::Any, 0, "", "a\nb", "a\nb"},
         {"numeric", Mode::Numeric, 0, "1", "2a.3", "123"},
