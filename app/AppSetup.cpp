@@ -145,6 +145,8 @@ bool prepareEngine(const Folders& folders, std::string& error) {
         error = "cannot open the save " + store + " (is another clubroom using it?)";
         return false;
     }
+    // The open store locks the folder against a second game, so no write of another is cut here.
+    files.removeInterruptedWrites(folders.data);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/platform/FileUtils.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -257,6 +258,34 @@ bool FileUtils::writeStringToFile(const std::string& data, const std::string& fu
             std::strerror(errno));
     if (dir >= 0) ::close(dir);
     return true;
+}
+
+namespace {
+// ".NAME.tmp-XXXXXX" with mkostemp's six letters or digits.
+bool isInterruptedWrite(const std::string& name) {
+    constexpr std::string_view Mark = ".tmp-";
+    constexpr size_t Letters = 6;
+    if (name.size() < 1 + 1 + Mark.size() + Letters || name[0] != '.') return false;
+    size_t mark = name.size() - Letters - Mark.size();
+    if (name.compare(mark, Mark.size(), Mark) != 0) return false;
+    for (size_t i = name.size() - Letters; i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+    return true;
+}
+}  // namespace
+
+int FileUtils::removeInterruptedWrites(const std::string& folder) const {
+    std::error_code ec;
+    int removed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        std::string name = entry.path().filename().string();
+        if (!isInterruptedWrite(name) || !entry.is_regular_file(ec)) continue;
+        if (std::filesystem::remove(entry.path(), ec)) {
+            log("FileUtils: removed \"%s\", left by a write that was cut short", entry.path().c_str());
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 bool FileUtils::writeValueMapToFile(const ValueMap& map, const std::string& fullPath) const {

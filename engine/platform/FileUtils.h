@@ -50,6 +50,12 @@ public:
     bool writeValueMapToFile(const ValueMap& map, const std::string& fullPath) const;
     bool writeValueVectorToFile(const ValueVector& vec, const std::string& fullPath) const;
 
+    // Removes what writes cut short by a killed process left in the folder: the temporary files
+    // of writeStringToFile (".NAME.tmp-XXXXXX"), nothing else. Only safe while no other process
+    // writes there (the game calls it once its save is open, which locks the folder's store).
+    // Returns how many were removed; each is logged.
+    int removeInterruptedWrites(const std::string& folder) const;
+
     // True when the file was there and is gone.
     bool removeFile(const std::string& fullPath) const;
     // Creates the folder and its parents; true when it exists afterwards.

@@ -8,6 +8,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -248,4 +249,33 @@ TEST_F(FileUtilsTest, WritableFolderIsCreatedAndEndsWithSlash) {
     put("plain", "file");
     EXPECT_FALSE(files().createDirectory(path("plain/sub")));
     EXPECT_TRUE(logs_.empty());
+}
+
+// A process killed in the middle of a write leaves its temporary file; the next start removes
+// exactly such files and nothing that only looks like one.
+TEST_F(FileUtilsTest, InterruptedWritesAreRemovedAndNothingElse) {
+    put("save/data.txt", "old");
+    for (const char* other : {"data.tmp-abcdef", ".data.tmp-abcde", ".data.tmp-abc!ef", "notes.txt", "TalkLog1.plist"})
+        put(std::string("save/") + other, "keep");
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The write passes the file size limit and the default action of SIGXFSZ kills us mid-write.
+        struct rlimit noCore{0, 0}, small{1024, 1024};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        std::signal(SIGXFSZ, SIG_DFL);
+        FileUtils::getInstance().writeStringToFile(std::string(64 * 1024, 'x'), path("save/data.txt"));
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(entries("save").size(), 7u);  // the cut-short write's temporary file is there
+
+    EXPECT_EQ(files().removeInterruptedWrites(path("save")), 1);
+    EXPECT_EQ(entries("save"), (std::vector<std::string>{".data.tmp-abc!ef", ".data.tmp-abcde", "TalkLog1.plist",
+                                                         "data.tmp-abcdef", "data.txt", "notes.txt"}));
+    EXPECT_EQ(read("save/data.txt"), "old");
+    EXPECT_EQ(files().removeInterruptedWrites(path("no-such-folder")), 0);
 }
