@@ -111,6 +111,11 @@ public:
     bool writeTalkData(int charaId, const engine::ValueMap& map);
     bool addTalkLog(int charaId, const engine::Value& postUser, const engine::Value& contents,
                     const engine::Value& postTimestamp, bool kidoku);
+    // addTalkLog that also tells where the post went: its key once written (after the thread was
+    // cut back to its newest 50), 0 when the write failed; `written` receives the thread as
+    // written. A post's time is never earlier than the newest post's before it.
+    int appendTalkLog(int charaId, const engine::Value& postUser, const engine::Value& contents,
+                      const engine::Value& postTimestamp, bool kidoku, engine::ValueMap* written = nullptr);
     bool isKidoku(int charaId, int timestamp);
     int getNotReadCount(int charaId);
     int getAllNotReadCount();

@@ -1,11 +1,13 @@
 // The chat threads: one property-list file per character in the writable folder.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "Common/DataManager.h"
+#include "Common/TalkThread.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Plist.h"
@@ -15,28 +17,40 @@ namespace common {
 namespace {
 constexpr int kMaxPosts = 50;
 
-// The highest decimal key of a thread; with gaps it may exceed the number of entries.
-int highestKey(const engine::ValueMap& thread) {
-    int highest = 0;
-    for (const auto& [key, value] : thread) {
-        char* end = nullptr;
-        long k = std::strtol(key.c_str(), &end, 10);
-        if (end && *end == '\0' && k > highest && k <= 1000000) highest = static_cast<int>(k);
+struct ThreadFile {
+    engine::ValueMap thread;
+    bool damaged = false;  // the file exists but is not a readable thread
+};
+
+// A missing file is an empty thread; an unreadable one reads as empty too, and says so.
+ThreadFile readThreadFile(const std::string& path) {
+    auto text = engine::FileUtils::getInstance().readFile(path);
+    if (!text) return {};
+    engine::plist::ParseResult parsed = engine::plist::parse(*text, path);
+    if (!parsed.ok() || parsed.value.getType() != engine::Value::Type::Map) {
+        engine::log("トークログを読めません: %s", parsed.ok() ? path.c_str() : parsed.error.c_str());
+        return {{}, true};
     }
-    return highest;
+    return {std::move(parsed.value.asValueMap()), false};
 }
 
 // A thread file that exists but cannot be read is kept beside the new one instead of being
 // replaced, so a damaged save loses nothing that could still be recovered by hand.
 void keepDamagedThread(const std::string& path) {
     auto& files = engine::FileUtils::getInstance();
-    auto text = files.readFile(path);
-    if (!text || engine::plist::parse(*text, path).ok()) return;
     std::string aside = path + ".damaged";
     for (int n = 1; files.isFileExist(aside); ++n) aside = path + ".damaged." + std::to_string(n);
     if (std::rename(path.c_str(), aside.c_str()) == 0) {
         engine::log("壊れたトークログを%sに退避しました", aside.c_str());
     }
+}
+
+// Replaced atomically: a kill during the write leaves the old thread or the new one.
+bool writeThreadFile(const std::string& path, const engine::ValueMap& thread, bool damaged) {
+    if (damaged) keepDamagedThread(path);
+    if (!engine::FileUtils::getInstance().writeValueMapToFile(thread, path)) return false;
+    engine::log("データを%sに書き出しました。", path.c_str());
+    return true;
 }
 }  // namespace
 
@@ -47,53 +61,56 @@ std::string DataManager::getTalkLogPath(int charaId) {
 }
 
 engine::ValueMap DataManager::getTalkLogMap(int charaId) {
-    std::string path = getTalkLogPath(charaId);
-    auto& files = engine::FileUtils::getInstance();
-    if (!files.isFileExist(path)) return {};
-    return files.getValueMapFromFile(path);
+    return readThreadFile(getTalkLogPath(charaId)).thread;
 }
 
 bool DataManager::writeTalkData(int charaId, const engine::ValueMap& map) {
     std::string path = getTalkLogPath(charaId);
-    keepDamagedThread(path);
-    // Replaced atomically: a kill during the write leaves the old thread or the new one.
-    if (!engine::FileUtils::getInstance().writeValueMapToFile(map, path)) return false;
-    engine::log("データを%sに書き出しました。", path.c_str());
-    return true;
+    return writeThreadFile(path, map, readThreadFile(path).damaged);
 }
 
 bool DataManager::addTalkLog(int charaId, const engine::Value& postUser, const engine::Value& contents,
                              const engine::Value& postTimestamp, bool kidoku) {
-    engine::ValueMap thread = getTalkLogMap(charaId);
+    return appendTalkLog(charaId, postUser, contents, postTimestamp, kidoku) > 0;
+}
+
+int DataManager::appendTalkLog(int charaId, const engine::Value& postUser, const engine::Value& contents,
+                               const engine::Value& postTimestamp, bool kidoku, engine::ValueMap* written) {
+    std::string path = getTalkLogPath(charaId);
+    ThreadFile file = readThreadFile(path);
+    engine::ValueMap& thread = file.thread;
     // Normally the entry count is the highest key; a thread with gaps must not lose its newest.
-    int n = std::max(static_cast<int>(thread.size()), highestKey(thread));
-    engine::ValueMap record{{"post_user", postUser}, {"contents", contents}, {"post_timestamp", postTimestamp}};
+    int n = std::max(static_cast<int>(thread.size()), highestTalkKey(thread));
+    engine::Value stamp = postTimestamp;
+    if (stamp.getType() == engine::Value::Type::Integer) stamp = engine::Value(nextTalkTime(thread, stamp.asInt()));
+    engine::ValueMap record{{"post_user", postUser}, {"contents", contents}, {"post_timestamp", stamp}};
     if (kidoku) record["kidoku"] = engine::Value(true);
-    thread[std::to_string(n + 1)] = engine::Value(record);
+    int key = n + 1;
+    thread[std::to_string(key)] = engine::Value(record);
     engine::log("post_chara:%s, contents:%s", postUser.asString().c_str(), contents.asString().c_str());
-    if (n + 1 > kMaxPosts) {
-        // Keep the newest 50, renumbered "1".."50".
+    if (key > kMaxPosts) {
+        // Keep the newest 50, renumbered "1".."50" in their order.
+        std::vector<int> keys;
+        for (const auto& entry : thread)
+            if (int k = talkKeyNumber(entry.first)) keys.push_back(k);
+        std::sort(keys.begin(), keys.end());
+        keys.erase(keys.begin(), keys.end() - std::min<std::ptrdiff_t>(kMaxPosts, keys.size()));
         engine::ValueMap kept;
-        for (int k = kMaxPosts; k >= 1; --k) {
-            std::string old = std::to_string(n + 1 - kMaxPosts + k);
-            auto it = thread.find(old);
-            if (it != thread.end()) kept[std::to_string(k)] = it->second;
-        }
+        for (size_t i = 0; i < keys.size(); ++i) kept[std::to_string(i + 1)] = thread[std::to_string(keys[i])];
         thread = std::move(kept);
+        key = static_cast<int>(keys.size());
     }
-    return writeTalkData(charaId, thread);
+    if (!writeThreadFile(path, thread, file.damaged)) return 0;
+    if (written) *written = std::move(thread);
+    return key;
 }
 
 bool DataManager::isKidoku(int charaId, int timestamp) {
     engine::ValueMap thread = getTalkLogMap(charaId);
-    for (int k = static_cast<int>(thread.size()); k >= 1; --k) {
-        auto it = thread.find(std::to_string(k));
-        if (it == thread.end()) continue;
-        const auto& post = it->second.asValueMap();
-        if (engine::valueAt(post, "post_timestamp").asInt() > timestamp &&
-            engine::valueAt(post, "post_user").asString() == "character")
+    for (const TalkPost& post : orderedTalkPosts(thread))
+        if (engine::valueAt(*post.record, "post_timestamp").asInt() > timestamp &&
+            engine::valueAt(*post.record, "post_user").asString() == "character")
             return true;
-    }
     return false;
 }
 
@@ -101,13 +118,9 @@ int DataManager::getNotReadCount(int charaId) {
     engine::ValueMap thread = getTalkLogMap(charaId);
     if (thread.empty()) return 0;
     engine::log("id:%dキャラのかず", charaId);
+    std::vector<TalkPost> posts = orderedTalkPosts(thread);
     int count = 0;
-    for (int k = static_cast<int>(thread.size()); k >= 1; --k) {
-        auto it = thread.find(std::to_string(k));
-        if (it == thread.end()) continue;
-        if (it->second.asValueMap().count("kidoku")) break;
-        ++count;
-    }
+    for (auto post = posts.rbegin(); post != posts.rend() && !post->record->count("kidoku"); ++post) ++count;
     return count;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Common/CommFunc.h"
 #include "Common/DataManager.h"
+#include "Common/TalkThread.h"
 #include "Common/Sounds.h"
 #include "Ext/GoogleAnalytics.h"
 #include "Ext/SnsShare.h"
@@ -48,11 +49,10 @@ bool TalkListScene::isTalkEnabled(const engine::ValueMap& characterInfo) {
 }
 
 TalkListScene::LastTalk TalkListScene::getLastTalk(const engine::ValueMap& thread) {
-    if (thread.empty()) return {};
-    auto newest = thread.find(std::to_string(thread.size()));
-    if (newest == thread.end()) return {};
-    const engine::ValueMap& post = newest->second.asValueMap();
-    // Player and character posts alike.
+    // The same newest post the thread shows at its bottom; player and character posts alike.
+    common::TalkPost newest = common::newestTalkPost(thread);
+    if (!newest.record) return {};
+    const engine::ValueMap& post = *newest.record;
     return {engine::valueAt(post, "contents").asString(),
             common::CommFunc::formatUnixtime(engine::valueAt(post, "post_timestamp").asInt(), "%H:%M")};
 }

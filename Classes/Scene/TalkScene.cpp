@@ -7,6 +7,7 @@
 #include "Common/CommFunc.h"
 #include "Common/DataManager.h"
 #include "Common/Sounds.h"
+#include "Common/TalkThread.h"
 #include "Ext/GoogleAnalytics.h"
 #include "Scene/TalkListScene.h"
 #include "Sprite/TalkCharacter.h"
@@ -81,13 +82,29 @@ void TalkScene::createEditBox() {
     editBox->setPlaceHolder("想对他说点什么？");
     editBox->setPlaceholderFont(SystemFont, 32);
     editBox->setPlaceholderFontColor(engine::Color3B(200, 200, 200));
+    editBox->setMaxLength(MaxPostLength);
     editBox->setDelegate(this);
     editBox->setName("editBox");
     // Without its bar the box still takes text, at the same place on the screen's view.
-    if (footer)
-        footer->addChild(editBox);
-    else
-        addChild(editBox);
+    engine::Node* bar = footer ? static_cast<engine::Node*>(footer.get()) : this;
+    bar->addChild(editBox);
+
+    labelLength = engine::Label::createWithSystemFont("", SystemFont, 18);
+    labelLength->setColor(engine::Color3B(120, 120, 120));
+    labelLength->setAnchorPoint(engine::Vec2(1, 0));
+    labelLength->setPosition(editBox->getPositionX() + editBox->getContentSize().width / 2 - 8,
+                             editBox->getPositionY() + editBox->getContentSize().height / 2 - 22);
+    labelLength->setName("labelLength");
+    labelLength->setVisible(false);
+    bar->addChild(labelLength);
+}
+
+void TalkScene::showLength() {
+    if (!labelLength || !editBox) return;
+    int length = editBox->getTextLength();
+    labelLength->setVisible(length >= CountShownFrom);
+    if (length >= CountShownFrom)
+        labelLength->setString(std::to_string(length) + "/" + std::to_string(MaxPostLength));
 }
 
 void TalkScene::onEnterTransitionDidFinish() {
@@ -122,109 +139,154 @@ void TalkScene::onExit() {
 }
 
 void TalkScene::setTalkContents() {
+    setTalkContents(common::DataManager::getInstance().getTalkLogMap(charaId));
+}
+
+void TalkScene::setTalkContents(engine::ValueMap thread) {
     engine::log("TalkScene::setTalkContents");
+    talkLogMap = std::move(thread);
     // Posts made while the screen still slides in are laid out once the list exists.
     if (!scrollView) return;
     scrollView->removeAllChildren();
-    talkLogMap = common::DataManager::getInstance().getTalkLogMap(charaId);
-    int n = static_cast<int>(talkLogMap.size());
-    float total = 0;
+    shown_.clear();
+
+    std::vector<common::TalkPost> posts = common::orderedTalkPosts(talkLogMap);
+    if (posts.empty()) engine::log("キャラ:%dのデータはありません", charaId);
     bool changed = false;
-    if (n == 0) {
-        engine::log("キャラ:%dのデータはありません", charaId);
-    } else {
-        float y = -30;
-        for (int k = n; k >= 1; --k) {
-            auto it = talkLogMap.find(std::to_string(k));
-            if (it == talkLogMap.end()) {
-                engine::log("キーがありません：%d", k);
-                continue;
-            }
-            if (it->second.getType() != engine::Value::Type::Map) {
-                engine::log("TalkScene: キー%dは投稿ではありません", k);
-                continue;
-            }
-            engine::ValueMap& record = it->second.asValueMap();
-            std::string user = engine::valueAt(record, "post_user").asString();
-            int timestamp = engine::valueAt(record, "post_timestamp").asInt();
-            engine::log("キー：%d, 投稿タイプ:%s 内容:%s 時間:%d", k, user.c_str(),
-                        engine::valueAt(record, "contents").asString().c_str(), timestamp);
-
-            float h = 0;
-            if (user != "player") {
-                auto cell = TalkCharacterCreator::createUi(characterInfo, record);
-                if (cell) {
-                    cell->setName("post" + std::to_string(k));
-                    scrollView->addChild(cell);  // the cell sets itself up as it enters
-                    if (cell->imgBalloon9Sprite) h = cell->imgBalloon9Sprite->getPreferredSize().height;
-                }
-                y += 70 + h;
-                if (cell) cell->setPosition(5, y);
-                if (!record.count("kidoku")) {
-                    record["kidoku"] = engine::Value(true);
-                    changed = true;
-                }
-            } else {
-                auto cell = TalkPlayerCreator::createUi(characterInfo, record);
-                if (cell) {
-                    cell->setName("post" + std::to_string(k));
-                    scrollView->addChild(cell);
-                    if (cell->imgBalloon9Sprite) h = cell->imgBalloon9Sprite->getPreferredSize().height;
-                }
-                y += 70 + h;
-                if (cell) cell->setPosition(590, y);
-            }
-            total += h + 70;
-
-            // A separator above the oldest post of each day. Past a gap or a damaged record the
-            // post is compared with the next older post there is.
-            const engine::ValueMap* older = nullptr;
-            for (int j = k - 1; j >= 1 && !older; --j) {
-                auto o = talkLogMap.find(std::to_string(j));
-                if (o != talkLogMap.end() && o->second.getType() == engine::Value::Type::Map)
-                    older = &std::as_const(o->second).asValueMap();
-            }
-            bool separate = !older;
-            if (older) {
-                int olderTime = engine::valueAt(*older, "post_timestamp").asInt();
-                separate = common::CommFunc::formatUnixtime(olderTime, "%x") !=
-                           common::CommFunc::formatUnixtime(timestamp, "%x");
-            }
-            if (separate) {
-                addDaySeparator(timestamp, y + 40);
-                y += 30;
-                total += 30;
-            }
+    int expected = 1;
+    for (const common::TalkPost& post : posts) {
+        if (post.key != expected) engine::log("キーがありません：%d", expected);
+        expected = post.key + 1;
+        // The working copy is ours to mark read; orderedTalkPosts only hands out const views of it.
+        engine::ValueMap& record = talkLogMap[std::to_string(post.key)].asValueMap();
+        shown_.push_back(makeShownPost(post.key, record));
+        setSeparator(shown_.back(), shown_.size() > 1 ? &shown_[shown_.size() - 2] : nullptr);
+        if (!shown_.back().player && !record.count("kidoku")) {
+            record["kidoku"] = engine::Value(true);
+            changed = true;
         }
     }
-    engine::log("インナー高さ:%f", static_cast<double>(total));
-    scrollView->setInnerContainerSize(engine::Size(InnerWidth, total));
-    scrollView->jumpToBottom();
+    applyReadMarks(common::talkReadMarks(posts));
+    placePosts();
     common::Sounds::playSE("talk");
     if (changed) common::DataManager::getInstance().writeTalkData(charaId, talkLogMap);
 }
 
-void TalkScene::addDaySeparator(int timestamp, float y) {
+TalkScene::ShownPost TalkScene::makeShownPost(int key, engine::ValueMap& record) {
+    ShownPost shown;
+    shown.key = key;
+    shown.player = engine::valueAt(record, "post_user").asString() == "player";
+    shown.timestamp = engine::valueAt(record, "post_timestamp").asInt();
+    engine::log("キー：%d, 投稿タイプ:%s 内容:%s 時間:%d", key, engine::valueAt(record, "post_user").asString().c_str(),
+                engine::valueAt(record, "contents").asString().c_str(), shown.timestamp);
+    engine::Scale9Sprite* balloon = nullptr;
+    if (shown.player) {
+        auto cell = TalkPlayerCreator::createUi(characterInfo, record);
+        if (cell) balloon = cell->imgBalloon9Sprite.get();
+        shown.cell = cell;
+    } else {
+        auto cell = TalkCharacterCreator::createUi(characterInfo, record);
+        if (cell) balloon = cell->imgBalloon9Sprite.get();
+        shown.cell = cell;
+    }
+    if (shown.cell) {
+        shown.cell->setName("post" + std::to_string(key));
+        scrollView->addChild(shown.cell);  // the cell sets itself up as it enters
+        if (balloon) shown.balloonHeight = balloon->getPreferredSize().height;
+    }
+    return shown;
+}
+
+// A separator above the oldest post of each day: the first post there is, or one whose day
+// differs from the post before it.
+void TalkScene::setSeparator(ShownPost& post, const ShownPost* older) {
+    bool separate = !older || common::CommFunc::formatUnixtime(older->timestamp, "%x") !=
+                                  common::CommFunc::formatUnixtime(post.timestamp, "%x");
+    if (!separate) {
+        if (post.separator) post.separator->removeFromParent();
+        post.separator = nullptr;
+        return;
+    }
+    if (post.separator) return;
     auto separator = engine::Sprite::createWithSpriteFrameName("datedating_back.png");
-    separator->setPosition(scrollView->getInnerContainerSize().width / 2, y);
     separator->setName("daySeparator");
-    auto date = engine::Label::createWithSystemFont(common::CommFunc::formatUnixtime(timestamp, "%m/%d"),
+    auto date = engine::Label::createWithSystemFont(common::CommFunc::formatUnixtime(post.timestamp, "%m/%d"),
                                                     SystemFont, 20);
     engine::Size size = separator->getContentSize();
     date->setPosition(size.width / 2, size.height / 2);
     separator->addChild(date);
     scrollView->addChild(separator);
+    post.separator = separator;
+}
+
+void TalkScene::applyReadMarks(const std::vector<bool>& marks) {
+    for (size_t i = 0; i < shown_.size() && i < marks.size(); ++i)
+        if (auto* mine = dynamic_cast<TalkPlayer*>(shown_[i].cell.get())) mine->setReadMark(marks[i]);
+}
+
+void TalkScene::placePosts() {
+    // Walked from the newest with y growing upwards, as the thread reads from the bottom.
+    float y = -30, total = 0;
+    for (auto post = shown_.rbegin(); post != shown_.rend(); ++post) {
+        y += 70 + post->balloonHeight;
+        if (post->cell) post->cell->setPosition(post->player ? 590 : 5, y);
+        total += post->balloonHeight + 70;
+        if (post->separator) {
+            post->separator->setPosition(InnerWidth / 2, y + 40);
+            y += 30;
+            total += 30;
+        }
+    }
+    engine::log("インナー高さ:%f", static_cast<double>(total));
+    scrollView->setInnerContainerSize(engine::Size(InnerWidth, total));
+    scrollView->jumpToBottom();
+}
+
+bool TalkScene::showAppendedPost(const engine::ValueMap& written, int key) {
+    std::vector<common::TalkPost> posts = common::orderedTalkPosts(written);
+    if (posts.empty() || posts.back().key != key || posts.size() - 1 > shown_.size()) return false;
+    // A thread at its cap lost its oldest posts and was renumbered; the rest must be ours.
+    size_t dropped = shown_.size() - (posts.size() - 1);
+    for (size_t i = 0; i + 1 < posts.size(); ++i) {
+        const ShownPost& old = shown_[dropped + i];
+        const engine::ValueMap& now = *posts[i].record;
+        if (old.timestamp != engine::valueAt(now, "post_timestamp").asInt() ||
+            old.player != (engine::valueAt(now, "post_user").asString() == "player"))
+            return false;
+    }
+    for (size_t i = 0; i < dropped; ++i) {
+        if (shown_[i].cell) shown_[i].cell->removeFromParent();
+        if (shown_[i].separator) shown_[i].separator->removeFromParent();
+    }
+    shown_.erase(shown_.begin(), shown_.begin() + static_cast<std::ptrdiff_t>(dropped));
+    for (size_t i = 0; i < shown_.size(); ++i) {
+        shown_[i].key = posts[i].key;
+        if (shown_[i].cell) shown_[i].cell->setName("post" + std::to_string(posts[i].key));
+    }
+    if (!shown_.empty()) setSeparator(shown_.front(), nullptr);
+
+    talkLogMap = written;
+    engine::ValueMap& record = talkLogMap[std::to_string(key)].asValueMap();
+    shown_.push_back(makeShownPost(key, record));
+    setSeparator(shown_.back(), shown_.size() > 1 ? &shown_[shown_.size() - 2] : nullptr);
+    applyReadMarks(common::talkReadMarks(common::orderedTalkPosts(talkLogMap)));
+    placePosts();
+    common::Sounds::playSE("talk");
+    return true;
 }
 
 void TalkScene::addTalkLog(const engine::Value& postUser, const engine::Value& contents,
                            const engine::Value& postTimestamp) {
-    if (!common::DataManager::getInstance().addTalkLog(charaId, postUser, contents, postTimestamp, true)) {
+    engine::ValueMap written;
+    int key =
+        common::DataManager::getInstance().appendTalkLog(charaId, postUser, contents, postTimestamp, true, &written);
+    if (key == 0) {
         engine::log("TalkScene: トークを保存できませんでした");
         return;
     }
-    setTalkContents();
+    // Only the new balloon is made; the thread is not read again.
+    if (!scrollView || !showAppendedPost(written, key)) setTalkContents(std::move(written));
     if (postUser.asString() != "player") return;
-    answeredPostTime_ = postTimestamp.asInt();
     auto reply = engine::Sequence::make(engine::DelayTime::create(0.8f),
                                         engine::CallFunc::create([this] { addCharacterTalkLog(); }));
     reply->setTag(ReplyActionTag);
@@ -243,15 +305,13 @@ void TalkScene::addCharacterTalkLog() {
         engine::log("TalkScene: 返事のキーがありません：%d", r + 1);
         return;
     }
-    // Stamped after the post it answers, so that post reads as read even when both fall in the
-    // same second.
-    int now = std::max(common::CommFunc::getNowTime(), answeredPostTime_ + 1);
-    addTalkLog(engine::Value("character"), line->second, engine::Value(now));
+    addTalkLog(engine::Value("character"), line->second, engine::Value(common::CommFunc::getNowTime()));
 }
 
 void TalkScene::editBoxTextChanged(engine::EditBox*, const std::string& text) {
     inputText = text;
     engine::log("TextChanged:%s", text.c_str());
+    showLength();
 }
 
 void TalkScene::editBoxReturn(engine::EditBox* box) {
@@ -262,6 +322,7 @@ void TalkScene::editBoxReturn(engine::EditBox* box) {
     }
     if (box) box->setText("");
     inputText.clear();
+    showLength();
     engine::log("トークに追加!:%s", text.c_str());
     addTalkLog(engine::Value("player"), engine::Value(text), engine::Value(common::CommFunc::getNowTime()));
     Ext::GoogleAnalytics::trackEvent("トーク", "キャラ_" + std::to_string(charaId), "");

@@ -26,6 +26,8 @@ public:
 
     // Rebuilds the balloons from the thread file and stores the character's posts as read.
     void setTalkContents();
+    // The same from a thread already in memory (no file read).
+    void setTalkContents(engine::ValueMap thread);
     // Appends a read post to the thread; on success refreshes and, for a player post,
     // schedules the character's reply.
     void addTalkLog(const engine::Value& postUser, const engine::Value& contents,
@@ -45,6 +47,10 @@ public:
     void editBoxReturn(engine::EditBox* box) override;
 
     static constexpr float InnerWidth = 640;
+    // A post is at most this many characters, as on a phone's messenger; the count shows once
+    // the box is four-fifths full.
+    static constexpr int MaxPostLength = 200;
+    static constexpr int CountShownFrom = MaxPostLength * 4 / 5;
     // The pending reply is an action of the scene with this tag.
     static constexpr int ReplyActionTag = 8021;
 
@@ -58,6 +64,7 @@ public:
     engine::ValueMap talkLogMap;  // the thread as last laid out
     engine::RefPtr<engine::UIScrollView> scrollView;
     engine::RefPtr<engine::EditBox> editBox;
+    engine::RefPtr<engine::Label> labelLength;  // "n/200" above the box
     std::string inputText;  // the text as last typed
     bool isBusy = false;    // a screenshot share is under way
 
@@ -66,11 +73,29 @@ protected:
     TalkScene() = default;
 
 private:
-    void createEditBox();
-    void addDaySeparator(int timestamp, float y);
+    // One balloon on screen, oldest first in shown_.
+    struct ShownPost {
+        int key = 0;
+        bool player = false;
+        int timestamp = 0;
+        engine::RefPtr<engine::Node> cell;
+        engine::RefPtr<engine::Node> separator;  // above the oldest post of its day, else null
+        float balloonHeight = 0;
+    };
 
-    // The time of the player post the pending reply answers.
-    int answeredPostTime_ = 0;
+    void createEditBox();
+    void showLength();
+    ShownPost makeShownPost(int key, engine::ValueMap& record);
+    void setSeparator(ShownPost& post, const ShownPost* older);
+    // The read marks of the player's balloons as the thread decides them.
+    void applyReadMarks(const std::vector<bool>& marks);
+    // Puts every balloon and separator where a full layout puts them, newest at the bottom.
+    void placePosts();
+    // Shows a post just appended without rebuilding the others; false when the thread written
+    // is not the one shown plus that post (then the caller lays it out again).
+    bool showAppendedPost(const engine::ValueMap& written, int key);
+
+    std::vector<ShownPost> shown_;
 };
 
 using TalkSceneLoader = ViewLoader<TalkScene, engine::LayerLoader>;

@@ -1,6 +1,5 @@
 #include "Sprite/TalkPlayer.h"
 
-#include "Common/DataManager.h"
 #include "Sprite/TalkCharacter.h"
 
 namespace {
@@ -50,13 +49,27 @@ void TalkPlayer::onEnter() {
     time->setPosition(-getContentSize().width - balloon.width,
                       time->getContentSize().height * 0.5f - balloon.height);
     addChild(time);
+    timeLabel_ = time.get();
+    if (readMark_) showReadMark();
+}
 
-    int charaId = engine::valueAt(characterInfo, "id").asInt();
-    if (!common::DataManager::getInstance().isKidoku(charaId, timestamp)) return;
+void TalkPlayer::setReadMark(bool read) {
+    if (read == readMark_) return;
+    readMark_ = read;
+    if (read) {
+        showReadMark();
+    } else if (engine::Node* mark = getChildByName("kidoku")) {
+        mark->removeFromParent();
+    }
+}
+
+void TalkPlayer::showReadMark() {
+    // A post without a time has no place for the mark.
+    if (!timeLabel_ || getChildByName("kidoku")) return;
     auto kidoku = engine::Label::createWithSystemFont("已读", SystemFont, 20);
     kidoku->setColor(engine::Color3B::black());
     kidoku->setAnchorPoint(engine::Vec2(1, 0));
     kidoku->setName("kidoku");
-    kidoku->setPosition(time->getPositionX(), time->getPositionY() + 25);
+    kidoku->setPosition(timeLabel_->getPositionX(), timeLabel_->getPositionY() + 25);
     addChild(kidoku);
 }

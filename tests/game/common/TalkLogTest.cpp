@@ -101,3 +101,40 @@ TEST_F(TalkLogTest, APostAfterAGapDoesNotOverwriteTheNewest) {
     EXPECT_EQ(engine::valueAt(stored.at("4").asValueMap(), "contents").asString(), "m4");
     EXPECT_EQ(engine::valueAt(stored.at("5").asValueMap(), "contents").asString(), "new");
 }
+
+// Every reader takes the post with the highest key as the newest, gaps or not.
+TEST_F(TalkLogTest, TheNewestPostIsTheOneWithTheHighestKey) {
+    auto record = [](int time, bool kidoku) {
+        engine::ValueMap r{{"post_user", Value("character")},
+                           {"contents", Value("m" + std::to_string(time))},
+                           {"post_timestamp", Value(time)}};
+        if (kidoku) r["kidoku"] = Value(true);
+        return Value(r);
+    };
+    engine::ValueMap thread{{"1", record(1, true)}, {"2", record(2, true)}, {"3", record(3, true)},
+                            {"5", record(5, false)}};
+    ASSERT_TRUE(data.writeTalkData(1, thread));
+    EXPECT_EQ(data.getNotReadCount(1), 1);  // key 5, past the entry count of 4
+
+    // At the cap the fifty newest are kept in their order, the gap closed.
+    thread.clear();
+    for (int k = 1; k <= 51; ++k)
+        if (k != 50) thread[std::to_string(k)] = record(k, true);
+    ASSERT_TRUE(data.writeTalkData(2, thread));
+    post(2, "character", 60, true, "new");
+    auto stored = data.getTalkLogMap(2);
+    ASSERT_EQ(stored.size(), 50u);
+    EXPECT_EQ(engine::valueAt(stored.at("1").asValueMap(), "contents").asString(), "m2");
+    EXPECT_EQ(engine::valueAt(stored.at("48").asValueMap(), "contents").asString(), "m49");
+    EXPECT_EQ(engine::valueAt(stored.at("49").asValueMap(), "contents").asString(), "m51");
+    EXPECT_EQ(engine::valueAt(stored.at("50").asValueMap(), "contents").asString(), "new");
+}
+
+TEST_F(TalkLogTest, TimesInAThreadNeverGoBackwards) {
+    post(3, "player", 100, true, "a");
+    post(3, "character", 40, true, "b");  // the clock was set back
+    post(3, "player", 120, true, "c");
+    auto stored = data.getTalkLogMap(3);
+    EXPECT_EQ(engine::valueAt(stored.at("2").asValueMap(), "post_timestamp").asInt(), 100);
+    EXPECT_EQ(engine::valueAt(stored.at("3").asValueMap(), "post_timestamp").asInt(), 120);
+}

@@ -62,16 +62,14 @@ TEST_F(TalkCellTest, BalloonsFitTheTextAndWrapAtFourHundredFive) {
 
 TEST_F(TalkCellTest, TimesSitAtTheBalloonsFootAndTheReadMarkAboveThePlayersTime) {
     int t = localNoon(0) + 9 * 60;  // 12:09
-    // The character answered after the player's first post only.
-    talktest::TalkTest::post(2, "player", t, true, "早");
-    talktest::TalkTest::post(2, "character", t + 5, true, "早。");
-    talktest::TalkTest::post(2, "player", t + 5, true, "在吗");
-
     auto his = TalkCharacterCreator::createUi(character(2), post("character", "早。", t + 5));
     auto answered = TalkPlayerCreator::createUi(character(2), post("player", "早", t));
     auto waiting = TalkPlayerCreator::createUi(character(2), post("player", "在吗", t + 5));
     ValueMap noTime{{"post_user", Value("player")}, {"contents", Value("无时间")}};
     auto timeless = TalkPlayerCreator::createUi(character(2), noTime);
+    // The thread decides the marks: the character answered the first post only.
+    answered->setReadMark(true);
+    timeless->setReadMark(true);
     for (auto* cell :
          std::initializer_list<engine::Node*>{his.get(), answered.get(), waiting.get(), timeless.get()})
         stage->addChild(cell);
@@ -100,7 +98,14 @@ TEST_F(TalkCellTest, TimesSitAtTheBalloonsFootAndTheReadMarkAboveThePlayersTime)
     EXPECT_EQ(read->getPosition(), time->getPosition() + engine::Vec2(0, 25));
 
     EXPECT_TRUE(waiting->getChildByName("labelTime"));
-    EXPECT_FALSE(waiting->getChildByName("kidoku"));  // an answer in the same second does not count
+    EXPECT_FALSE(waiting->getChildByName("kidoku"));
+    // A mark given once the cell is on screen shows at once, and can be taken back.
+    waiting->setReadMark(true);
+    ASSERT_TRUE(waiting->getChildByName("kidoku"));
+    EXPECT_EQ(waiting->getChildByName("kidoku")->getPosition(),
+              waiting->getChildByName("labelTime")->getPosition() + engine::Vec2(0, 25));
+    waiting->setReadMark(false);
+    EXPECT_FALSE(waiting->getChildByName("kidoku"));
     EXPECT_FALSE(timeless->getChildByName("labelTime"));
-    EXPECT_FALSE(timeless->getChildByName("kidoku"));
+    EXPECT_FALSE(timeless->getChildByName("kidoku"));  // no time, no place for the mark
 }

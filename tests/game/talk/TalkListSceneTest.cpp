@@ -122,10 +122,14 @@ TEST_F(TalkListSceneTest, FriendsTabShowsNamesOnly) {
     EXPECT_FALSE(r->imgBadge->isVisible());  // hidden even with an unread post
 }
 
-TEST_F(TalkListSceneTest, NewestPostNeedsTheKeyEqualToTheEntryCount) {
+// The newest post is the one with the highest key, as the thread itself shows it.
+TEST_F(TalkListSceneTest, NewestPostIsTheOneWithTheHighestKey) {
     ValueMap post{{"post_user", Value("character")},
                   {"contents", Value("在吗")},
                   {"post_timestamp", Value(localNoon(0))}};
+    ValueMap older{{"post_user", Value("player")},
+                   {"contents", Value("早")},
+                   {"post_timestamp", Value(localNoon(0) - 3600)}};
     struct Case {
         ValueMap thread;
         std::string text, time;
@@ -133,7 +137,9 @@ TEST_F(TalkListSceneTest, NewestPostNeedsTheKeyEqualToTheEntryCount) {
     const Case cases[] = {
         {{}, "", ""},
         {{{"1", Value(post)}}, "在吗", "12:00"},
-        {{{"1", Value(post)}, {"3", Value(post)}}, "", ""},  // a gap where the newest should be
+        {{{"1", Value(older)}, {"3", Value(post)}}, "在吗", "12:00"},  // a gap below the newest
+        {{{"1", Value(post)}, {"2", Value("damaged")}}, "在吗", "12:00"},  // a newest that is no post
+        {{{"01", Value(older)}, {"x", Value(older)}}, "", ""},  // no decimal key at all
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         auto last = TalkListScene::getLastTalk(cases[i].thread);

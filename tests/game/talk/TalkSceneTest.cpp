@@ -1,5 +1,6 @@
 #include "Scene/TalkScene.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "Scene/TalkListScene.h"
@@ -45,10 +46,26 @@ protected:
                 out.push_back(child.get());
         return out;
     }
+    // Newest (lowest) first, as the thread is read from the bottom.
     static std::vector<engine::Node*> separators(TalkScene* talk) {
         std::vector<engine::Node*> out;
         for (auto& child : talk->scrollView->getChildren())
             if (child->getName() == "daySeparator") out.push_back(child.get());
+        std::sort(out.begin(), out.end(),
+                  [](engine::Node* a, engine::Node* b) { return a->getPositionY() < b->getPositionY(); });
+        return out;
+    }
+    // Where every balloon and separator stands, with its name and read mark, for comparing
+    // one layout with another.
+    static std::vector<std::string> layoutOf(TalkScene* talk) {
+        std::vector<std::string> out;
+        for (auto& child : talk->scrollView->getChildren()) {
+            bool read = child->getChildByName("kidoku") != nullptr;
+            out.push_back(child->getName() + " " + std::to_string(child->getPositionX()) + "," +
+                          std::to_string(child->getPositionY()) + (read ? " read" : ""));
+        }
+        std::sort(out.begin(), out.end());
+        out.push_back("inner " + std::to_string(talk->scrollView->getInnerContainerSize().height));
         return out;
     }
     template <typename Cell>
@@ -120,7 +137,6 @@ TEST_F(TalkSceneTest, BalloonsStackUpwardsWithASeparatorAboveEachDaysOldestPost)
             EXPECT_FLOAT_EQ(node->getPositionY(), y);
             if (k == 1 || c.days[static_cast<size_t>(k - 2)] != c.days[static_cast<size_t>(k - 1)]) {
                 ASSERT_LT(sep, seps.size());
-                // Separators are added newest first, like the balloons.
                 EXPECT_FLOAT_EQ(seps[sep]->getPositionY(), y + 40);
                 EXPECT_FLOAT_EQ(seps[sep]->getPositionX(), 320);
                 ++sep;
@@ -166,8 +182,9 @@ TEST_F(TalkSceneTest, APostIsStoredShownAndAnsweredAfterEightTenthsOfASecond) {
          engine::valueAt(engine::valueAt(scripts, "2").asValueMap(), "default").asValueMap())
         fromPool = fromPool || line.asString() == engine::valueAt(reply, "contents").asString();
     EXPECT_TRUE(fromPool);
-    // The clock has not moved, yet the answered post reads as read.
-    EXPECT_GT(engine::valueAt(reply, "post_timestamp").asInt(), now);
+    // The clock has not moved: the reply carries the same second, and the post it follows
+    // reads as read all the same.
+    EXPECT_EQ(engine::valueAt(reply, "post_timestamp").asInt(), now);
     balloon = cell<TalkPlayer>(talk, 1);
     ASSERT_TRUE(balloon);
     EXPECT_TRUE(balloon->getChildByName("kidoku"));
@@ -284,13 +301,102 @@ TEST_F(TalkSceneTest, GapsAndDamagedRecordsAreLeftOut) {
     ASSERT_TRUE(DataManager::getInstance().writeTalkData(2, thread));
     TalkScene* talk = open(2);
     ASSERT_TRUE(talk);
-    // N = 4 entries: key 4 shown, 3 missing, 2 not a post, 1 shown; key 5 lies past N.
-    EXPECT_EQ(cells(talk).size(), 2u);
+    // Key 5 is the newest, 4 shown, 3 missing, 2 not a post, 1 shown.
+    EXPECT_EQ(cells(talk).size(), 3u);
+    EXPECT_TRUE(cell<TalkCharacter>(talk, 5));
     EXPECT_TRUE(cell<TalkPlayer>(talk, 4));
     EXPECT_TRUE(cell<TalkCharacter>(talk, 1));
+    EXPECT_LT(cell<TalkCharacter>(talk, 5)->getPositionY(), cell<TalkPlayer>(talk, 4)->getPositionY());
+    EXPECT_TRUE(cell<TalkPlayer>(talk, 4)->getChildByName("kidoku"));  // 5 answered it
     EXPECT_EQ(separators(talk).size(), 1u);  // same day: one, above the oldest shown
+    // The next post goes after the newest, not into the gap.
+    type(talk, "还在吗");
+    EXPECT_TRUE(cell<TalkPlayer>(talk, 6));
     // The damaged record survives the rewrite that marks the others read.
     EXPECT_EQ(engine::valueAt(DataManager::getInstance().getTalkLogMap(2), "2").asString(), "not a post");
+}
+
+// A post is read once a character post follows it in the thread, whatever the clock says: a
+// second post typed while the first still waits for its answer is not read at once, and times
+// in the thread never go backwards.
+TEST_F(TalkSceneTest, TheReadMarkWaitsForAReplyThatFollowsThePost) {
+    TalkScene* talk = open(2);
+    ASSERT_TRUE(talk);
+    type(talk, "第一条");
+    frames(50);  // answered, and the clock still shows the same second
+    ASSERT_TRUE(cell<TalkCharacter>(talk, 2));
+    EXPECT_TRUE(cell<TalkPlayer>(talk, 1)->getChildByName("kidoku"));
+    type(talk, "第二条");
+    ASSERT_TRUE(cell<TalkPlayer>(talk, 3));
+    EXPECT_FALSE(cell<TalkPlayer>(talk, 3)->getChildByName("kidoku"));
+    frames(50);
+    EXPECT_TRUE(cell<TalkPlayer>(talk, 3)->getChildByName("kidoku"));
+
+    // Two posts in a row: the first one's answer follows both.
+    type(talk, "第三条");
+    frames(20);
+    type(talk, "第四条");
+    ASSERT_TRUE(cell<TalkPlayer>(talk, 6));
+    EXPECT_FALSE(cell<TalkPlayer>(talk, 6)->getChildByName("kidoku"));
+    frames(30);
+    ASSERT_TRUE(cell<TalkCharacter>(talk, 7));
+    EXPECT_TRUE(cell<TalkPlayer>(talk, 5)->getChildByName("kidoku"));
+    EXPECT_TRUE(cell<TalkPlayer>(talk, 6)->getChildByName("kidoku"));
+    frames(30);  // the second one's answer
+    ASSERT_TRUE(cell<TalkCharacter>(talk, 8));
+
+    now -= 3600;  // the phone's clock is set back an hour
+    type(talk, "第五条");
+    ASSERT_TRUE(cell<TalkPlayer>(talk, 9));
+    EXPECT_FALSE(cell<TalkPlayer>(talk, 9)->getChildByName("kidoku"));
+    frames(60);
+    auto thread = DataManager::getInstance().getTalkLogMap(2);
+    ASSERT_EQ(thread.size(), 10u);
+    auto timeOf = [&](int k) {
+        return engine::valueAt(engine::valueAt(thread, std::to_string(k)).asValueMap(), "post_timestamp").asInt();
+    };
+    for (int k = 2; k <= 10; ++k) EXPECT_GE(timeOf(k), timeOf(k - 1)) << "post " << k;
+}
+
+// Posting adds the new balloon to those shown; what it shows must be exactly what laying the
+// whole thread out again shows, across days, read marks and the fifty-post cut.
+TEST_F(TalkSceneTest, APostShowsWhatAFreshLayoutOfTheThreadShows) {
+    for (int i = 1; i <= 47; ++i)
+        post(5, i % 3 ? "character" : "player", localNoon(i / 20 - 3) + i, true, "帖" + std::to_string(i));
+    TalkScene* talk = open(5);
+    ASSERT_TRUE(talk);
+    engine::Node* kept = talk->scrollView->getChildByName("post47");
+    type(talk, "零");
+    frames(60);
+    EXPECT_EQ(talk->scrollView->getChildByName("post47"), kept);  // not made again
+    for (const char* text : {"一", "二", "三"}) {
+        type(talk, text);
+        frames(60);
+        now = localNoon(1);  // the next post on another day
+        std::vector<std::string> shown = layoutOf(talk);
+        talk->setTalkContents();
+        EXPECT_EQ(shown, layoutOf(talk)) << "after " << text;
+    }
+    EXPECT_EQ(threadSize(5), 50u);
+}
+
+// A post is as long as a phone's messenger allows; the box shows its count as it fills.
+TEST_F(TalkSceneTest, APostIsAtMostTwoHundredCharacters) {
+    TalkScene* talk = open(1);
+    ASSERT_TRUE(talk && talk->labelLength);
+    tap(talk->editBox);
+    std::string some;
+    for (int i = 0; i < TalkScene::CountShownFrom - 1; ++i) some += "字";
+    ASSERT_TRUE(keyboard().insert(some));
+    EXPECT_FALSE(talk->labelLength->isVisible());
+    ASSERT_TRUE(keyboard().insert("字"));
+    EXPECT_TRUE(talk->labelLength->isVisible());
+    EXPECT_EQ(talk->labelLength->getString(), "160/200");
+    ASSERT_TRUE(keyboard().insert(std::string(100, 'x')));
+    EXPECT_EQ(talk->labelLength->getString(), "200/200");
+    ASSERT_TRUE(keyboard().pressReturn());
+    EXPECT_EQ(contentsOf(1, 1), some + "字" + std::string(40, 'x'));
+    EXPECT_FALSE(talk->labelLength->isVisible());
 }
 
 TEST_F(TalkSceneTest, ShareWaitsForTheShareSheetBeforeAnotherTap) {
