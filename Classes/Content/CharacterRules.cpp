@@ -214,6 +214,31 @@ void CharacterRules::checkExpressions(ContentContext& context) {
     }
 }
 
+// Each reply is its text, or a dictionary with "text" and the dates it waits for.
+void CharacterRules::checkReplies(const TableEntry& lines, const std::vector<int>& numbers) {
+    bool fromTheStart = numbers.empty();
+    for (int n : numbers) {
+        const std::string key = std::to_string(n);
+        TableEntry line = lines.child(key);
+        if (line.value().getType() == engine::Value::Type::String) {
+            fromTheStart = true;
+            continue;
+        }
+        if (!line.isMap()) {
+            line.problem("", "is " + TableEntry::typeName(line.value()) +
+                                 ", expected a text or a dictionary with \"text\" and \"afterStory\"");
+            continue;
+        }
+        line.string("text");
+        std::optional<int> after = line.integer("afterStory", Need::Optional);
+        if (after && (*after < 0 || *after > Dates))
+            line.problem("afterStory", "is " + std::to_string(*after) + ", expected a number of dates 0 to 5");
+        if (!after || *after <= 0) fromTheStart = true;
+    }
+    if (!fromTheStart)
+        lines.problem("", "waits for a date in every line: the member would not answer before his first date");
+}
+
 void CharacterRules::checkTalk(ContentContext& context) {
     const engine::Value* root = context.files.table(TalkTable, engine::Value::Type::Map);
     if (!root) return;
@@ -232,7 +257,7 @@ void CharacterRules::checkTalk(ContentContext& context) {
             TableEntry lines = member.child("default");
             std::vector<int> numbers = lines.numbered(*replies, "the replies");
             if (numbers.empty()) member.problem("default", "has no reply: the member would never answer");
-            for (int n : numbers) lines.string(std::to_string(n));
+            checkReplies(lines, numbers);
         }
         if (const engine::ValueMap* posts = member.dict("story", Need::Optional)) {
             TableEntry byDate = member.child("story");

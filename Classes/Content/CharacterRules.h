@@ -1,8 +1,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Content/ContentContext.h"
+#include "Content/TableEntry.h"
 
 namespace content {
 
@@ -19,6 +21,9 @@ public:
 
     // The story file of a member, as the story scene picks it.
     static std::string storyFile(int charaId);
+
+private:
+    static void checkReplies(const TableEntry& lines, const std::vector<int>& numbers);
 };
 
 }  // namespace content

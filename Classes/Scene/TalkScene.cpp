@@ -7,6 +7,7 @@
 #include "Common/CommFunc.h"
 #include "Common/DataManager.h"
 #include "Common/Sounds.h"
+#include "Common/TalkReplies.h"
 #include "Common/TalkThread.h"
 #include "Ext/GoogleAnalytics.h"
 #include "Scene/TalkListScene.h"
@@ -294,18 +295,16 @@ void TalkScene::addTalkLog(const engine::Value& postUser, const engine::Value& c
 }
 
 void TalkScene::addCharacterTalkLog() {
-    const engine::ValueMap& lines = engine::valueAt(talkInfo, "default").asValueMap();
+    int datesFinished = common::DataManager::getInstance().getStoryNo(charaId) - 1;
+    std::vector<std::string> lines =
+        common::availableReplies(engine::valueAt(talkInfo, "default").asValueMap(), datesFinished);
     if (lines.empty()) {
         engine::log("TalkScene: キャラ:%dの返事がありません", charaId);
         return;
     }
     int r = engine::Random::nextInt(0, static_cast<int>(lines.size()) - 1);
-    auto line = lines.find(std::to_string(r + 1));
-    if (line == lines.end()) {
-        engine::log("TalkScene: 返事のキーがありません：%d", r + 1);
-        return;
-    }
-    addTalkLog(engine::Value("character"), line->second, engine::Value(common::CommFunc::getNowTime()));
+    addTalkLog(engine::Value("character"), engine::Value(lines[static_cast<size_t>(r)]),
+               engine::Value(common::CommFunc::getNowTime()));
 }
 
 void TalkScene::editBoxTextChanged(engine::EditBox*, const std::string& text) {

@@ -120,6 +120,22 @@ TEST_F(TableRulesTest, EachFaultIsReportedWithItsFileAndKeyPath) {
          "gameInfos/Character.plist: 4/id", "missing"},
         {"chat reply removed", "gameInfos/Talk.plist", [](Value& v) { at(at(v, "2"), "default").erase("3"); },
          "gameInfos/Talk.plist: 2/default/3", "missing: the replies must run"},
+        {"chat reply of another shape", "gameInfos/Talk.plist", [](Value& v) { at(at(v, "3"), "default")["2"] = 7; },
+         "gameInfos/Talk.plist: 3/default/2", "expected a text or a dictionary"},
+        {"chat reply without its text", "gameInfos/Talk.plist",
+         [](Value& v) { at(at(v, "3"), "default")["2"] = ValueMap{{"afterStory", Value(2)}}; },
+         "gameInfos/Talk.plist: 3/default/2/text", "missing"},
+        {"chat reply after a sixth date", "gameInfos/Talk.plist",
+         [](Value& v) {
+             at(at(v, "4"), "default")["1"] = ValueMap{{"text", Value("…")}, {"afterStory", Value(6)}};
+         },
+         "gameInfos/Talk.plist: 4/default/1/afterStory", "expected a number of dates 0 to 5"},
+        {"no chat reply before the first date", "gameInfos/Talk.plist",
+         [](Value& v) {
+             for (auto& entry : at(at(v, "5"), "default"))
+                 entry.second = ValueMap{{"text", Value("…")}, {"afterStory", Value(1)}};
+         },
+         "gameInfos/Talk.plist: 5/default", "would not answer before his first date"},
         {"effect the code plays removed", "gameInfos/Sounds.plist",
          [](Value& v) { at(v, "se").erase("button"); }, "gameInfos/Sounds.plist: se/button",
          "missing: the game plays this sound effect by name"},

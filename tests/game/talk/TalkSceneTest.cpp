@@ -1,8 +1,11 @@
 #include "Scene/TalkScene.h"
 
 #include <algorithm>
+#include <set>
 #include <filesystem>
 
+#include "Common/TalkReplies.h"
+#include "Common/TalkThread.h"
 #include "Scene/TalkListScene.h"
 #include "Sprite/TalkCharacter.h"
 #include "Sprite/TalkPlayer.h"
@@ -180,7 +183,7 @@ TEST_F(TalkSceneTest, APostIsStoredShownAndAnsweredAfterEightTenthsOfASecond) {
     bool fromPool = false;
     for (auto& [key, line] :
          engine::valueAt(engine::valueAt(scripts, "2").asValueMap(), "default").asValueMap())
-        fromPool = fromPool || line.asString() == engine::valueAt(reply, "contents").asString();
+        fromPool = fromPool || common::readReplyLine(line)->text == engine::valueAt(reply, "contents").asString();
     EXPECT_TRUE(fromPool);
     // The clock has not moved: the reply carries the same second, and the post it follows
     // reads as read all the same.
@@ -397,6 +400,35 @@ TEST_F(TalkSceneTest, APostIsAtMostTwoHundredCharacters) {
     ASSERT_TRUE(keyboard().pressReturn());
     EXPECT_EQ(contentsOf(1, 1), some + "字" + std::string(40, 'x'));
     EXPECT_FALSE(talk->labelLength->isVisible());
+}
+
+// A line of the reply pool may wait for a date: it is never picked before that many of the
+// member's dates are finished. Plain lines and lines of another shape behave as before.
+TEST_F(TalkSceneTest, ALineThatSpeaksOfADateComesOnlyAfterIt) {
+    TalkScene* talk = open(3);
+    ASSERT_TRUE(talk);
+    talk->talkInfo["default"] = Value(ValueMap{
+        {"1", Value("平常")},
+        {"2", Value(ValueMap{{"text", Value("第三次约会之后")}, {"afterStory", Value(3)}})},
+        {"3", Value(ValueMap{{"text", Value("随时")}})},
+        {"4", Value(ValueMap{{"afterStory", Value(0)}})},  // no text: never said
+    });
+    auto newestText = [] {
+        ValueMap thread = DataManager::getInstance().getTalkLogMap(3);
+        common::TalkPost newest = common::newestTalkPost(thread);
+        return newest.record ? engine::valueAt(*newest.record, "contents").asString() : std::string();
+    };
+    auto repliesAfter = [&](int datesFinished) {
+        DataManager::getInstance().setStoryNo(3, datesFinished + 1);
+        std::set<std::string> said;
+        for (int i = 0; i < 60; ++i) {
+            talk->addCharacterTalkLog();
+            said.insert(newestText());
+        }
+        return said;
+    };
+    EXPECT_EQ(repliesAfter(2), (std::set<std::string>{"平常", "随时"}));
+    EXPECT_EQ(repliesAfter(3), (std::set<std::string>{"平常", "随时", "第三次约会之后"}));
 }
 
 TEST_F(TalkSceneTest, ShareWaitsForTheShareSheetBeforeAnotherTap) {
