@@ -25,7 +25,7 @@ int runHeadless(const AppOptions& options) {
         std::fprintf(stderr, "clubroom: %s\n", error.c_str());
         return ScriptDriver::Error;
     }
-    int result = ScriptDriver(session.services(), std::cout).run(*script);
+    int result = ScriptDriver(session.services(), std::cout).run(*script, options.script);
     session.stop();
     return result;
 }

@@ -1,8 +1,10 @@
 #include "app/NodeQuery.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 #include "engine/nodes/Label.h"
@@ -93,6 +95,40 @@ engine::Vec2 worldCentre(const Node* node) {
     const engine::Size& s = node->getContentSize();
     engine::Rect box = node->getNodeToWorldTransform().applyToRect(engine::Rect(0, 0, s.width, s.height));
     return engine::Vec2(box.midX(), box.midY());
+}
+
+bool isNodeState(const std::string& word) {
+    static const char* const states[] = {"visible", "hidden",  "enabled", "disabled",
+                                         "exists",  "missing", "text"};
+    return std::find(std::begin(states), std::end(states), word) != std::end(states);
+}
+
+bool nodeIsInState(const Node* node, const std::string& path, const std::string& state, std::string& seen) {
+    if (state == "missing") {
+        if (node) seen = "found " + describeNode(node);
+        return !node;
+    }
+    if (!node) {
+        seen = "no node matches " + path;
+        return false;
+    }
+    if (state == "exists") return true;
+    if (state == "visible" || state == "hidden") {
+        bool shown = isShownOnScreen(node);
+        if (shown == (state == "visible")) return true;
+        seen = shown               ? "it is visible"
+               : node->isVisible() ? "it is hidden by an ancestor (or off stage)"
+                                   : "it is hidden";
+        return false;
+    }
+    auto enabled = enabledState(node);
+    if (!enabled) {
+        seen = std::string("a ") + node->getTypeName() + " has no enabled state";
+        return false;
+    }
+    if (*enabled == (state == "enabled")) return true;
+    seen = *enabled ? "it is enabled" : "it is disabled";
+    return false;
 }
 
 std::optional<bool> enabledState(const Node* node) {

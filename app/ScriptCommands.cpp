@@ -1,9 +1,10 @@
 // The script driver's commands that look at the game, the store, the host and the sound.
-#include <charconv>
+#include <algorithm>
 #include <ostream>
 
 #include "app/NodeQuery.h"
 #include "app/ScriptDriver.h"
+#include "app/ScriptWords.h"
 #include "engine/backends/headless/HeadlessTextInput.h"
 #include "engine/backends/headless/RecordingAudio.h"
 #include "engine/render/Renderer.h"
@@ -79,32 +80,18 @@ int ScriptDriver::cmdExpect(const Command& c) {
         return error(
             c, "usage: expect PATH visible|hidden|enabled|disabled|exists|missing, or expect PATH text TEXT");
     const std::string& what = c.words[2];
-    bool takesText = what == "text";
-    if (!takesText && c.words.size() != 3) return error(c, "expect " + what + " takes nothing after it");
-    static const char* const kinds[] = {"visible", "hidden",  "enabled", "disabled",
-                                        "exists",  "missing", "text"};
-    bool known = false;
-    for (const char* k : kinds) known = known || what == k;
-    if (!known) return error(c, "expect knows visible, hidden, enabled, disabled, exists, missing and text");
+    if (!isNodeState(what))
+        return error(c, "expect knows visible, hidden, enabled, disabled, exists, missing and text");
+    if (what != "text" && c.words.size() != 3) return error(c, "expect " + what + " takes nothing after it");
 
     std::string why;
     engine::Node* node = findNodeByPath(runningScene(), c.words[1], why);
     if (!why.empty()) return error(c, why);
-    if (what == "missing") return node ? fail(c, "found " + describeNode(node)) : Passed;
+    if (what != "text") {
+        std::string seen;
+        return nodeIsInState(node, c.words[1], what, seen) ? Passed : fail(c, seen);
+    }
     if (!node) return fail(c, "no node matches " + c.words[1]);
-    if (what == "exists") return Passed;
-    if (what == "visible" || what == "hidden") {
-        bool shown = isShownOnScreen(node);
-        if (shown == (what == "visible")) return Passed;
-        if (shown) return fail(c, "it is visible");
-        return fail(c, node->isVisible() ? "it is hidden by an ancestor (or off stage)" : "it is hidden");
-    }
-    if (what == "enabled" || what == "disabled") {
-        auto enabled = enabledState(node);
-        if (!enabled) return fail(c, std::string("a ") + node->getTypeName() + " has no enabled state");
-        if (*enabled == (what == "enabled")) return Passed;
-        return fail(c, *enabled ? "it is enabled" : "it is disabled");
-    }
     auto text = nodeText(node);
     if (!text) return fail(c, std::string("a ") + node->getTypeName() + " shows no text");
     std::string wanted = unescapeText(c.restAfter(3));
@@ -153,9 +140,7 @@ int ScriptDriver::cmdSet(const Command& c) {
     const std::string& v = c.words[3];
     if (type == "int") {
         int n = 0;
-        auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-        if (ec != std::errc() || end != v.data() + v.size())
-            return error(c, "\"" + v + "\" is not a 32-bit integer");
+        if (!parseWhole(v, n)) return error(c, "\"" + v + "\" is not a 32-bit integer");
         store.setIntegerForKey(key, n);
         return Passed;
     }
@@ -172,7 +157,9 @@ int ScriptDriver::cmdHostCalls(const Command& c) {
     int r = Passed;
     if (!needWords(c, 0, 0, "host-calls", r)) return r;
     if (!services_.host) return error(c, "this run does not record host calls");
-    for (const desktop::HostCall& call : services_.host->takeCalls()) out_ << call.describe() << '\n';
+    collectCalls();
+    for (const std::string& call : hostCalls_) out_ << call << '\n';
+    hostCalls_.clear();
     out_.flush();
     return Passed;
 }
@@ -197,10 +184,86 @@ int ScriptDriver::cmdSounds(const Command& c) {
     int r = Passed;
     if (!needWords(c, 0, 0, "sounds", r)) return r;
     if (!services_.audio) return error(c, "this run does not record sound");
-    for (const engine::AudioCall& call : services_.audio->calls()) out_ << call.describe() << '\n';
-    services_.audio->clear();
+    collectCalls();
+    for (const std::string& call : sounds_) out_ << call << '\n';
+    sounds_.clear();
     out_.flush();
     return Passed;
+}
+
+void ScriptDriver::collectCalls() {
+    if (services_.audio) {
+        for (const engine::AudioCall& call : services_.audio->calls()) sounds_.push_back(call.describe());
+        services_.audio->clear();
+    }
+    if (services_.host)
+        for (const desktop::HostCall& call : services_.host->takeCalls())
+            hostCalls_.push_back(call.describe());
+}
+
+namespace {
+// A call matches when the expected words are the first words of its line.
+bool callMatches(const std::string& call, const std::string& wanted) {
+    return call.compare(0, wanted.size(), wanted) == 0 &&
+           (call.size() == wanted.size() || call[wanted.size()] == ' ');
+}
+
+std::string trimmed(const std::string& text) {
+    size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::string listCalls(const std::vector<std::string>& calls, const char* kind) {
+    if (calls.empty()) return std::string("no ") + kind + " since the last check";
+    std::string seen = "since the last check:";
+    for (const std::string& call : calls) seen += " [" + call + "]";
+    return seen;
+}
+}  // namespace
+
+// Checks go forward through the record: the matching call and every call before it are used up,
+// so successive checks test the order, and a call is never counted twice.
+int ScriptDriver::expectCall(const Command& c, std::vector<std::string>& calls, const char* kind) {
+    std::string wanted = trimmed(c.restAfter(1));
+    if (wanted.empty()) return error(c, std::string("usage: ") + c.words[0] + " TEXT");
+    collectCalls();
+    auto match = std::find_if(calls.begin(), calls.end(),
+                              [&](const std::string& call) { return callMatches(call, wanted); });
+    if (match == calls.end()) return fail(c, listCalls(calls, kind));
+    calls.erase(calls.begin(), match + 1);
+    return Passed;
+}
+
+// Uses up everything recorded since the last check.
+int ScriptDriver::expectNoCall(const Command& c, std::vector<std::string>& calls, const char* kind) {
+    std::string wanted = trimmed(c.restAfter(1));
+    collectCalls();
+    std::vector<std::string> seen;
+    for (const std::string& call : calls)
+        if (wanted.empty() || callMatches(call, wanted)) seen.push_back(call);
+    calls.clear();
+    return seen.empty() ? Passed : fail(c, listCalls(seen, kind));
+}
+
+int ScriptDriver::cmdExpectSound(const Command& c) {
+    if (!services_.audio) return error(c, "this run does not record sound");
+    return expectCall(c, sounds_, "sound");
+}
+
+int ScriptDriver::cmdExpectNoSound(const Command& c) {
+    if (!services_.audio) return error(c, "this run does not record sound");
+    return expectNoCall(c, sounds_, "sound");
+}
+
+int ScriptDriver::cmdExpectHostCall(const Command& c) {
+    if (!services_.host) return error(c, "this run does not record host calls");
+    return expectCall(c, hostCalls_, "host call");
+}
+
+int ScriptDriver::cmdExpectNoHostCall(const Command& c) {
+    if (!services_.host) return error(c, "this run does not record host calls");
+    return expectNoCall(c, hostCalls_, "host call");
 }
 
 }  // namespace app

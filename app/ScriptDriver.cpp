@@ -1,13 +1,11 @@
 #include "app/ScriptDriver.h"
 
-#include <charconv>
 #include <cmath>
-#include <istream>
 #include <ostream>
-#include <sstream>
 
 #include "app/NodeQuery.h"
 #include "app/SceneOpeners.h"
+#include "app/ScriptWords.h"
 #include "app/VirtualClock.h"
 #include "engine/platform/Clock.h"
 #include "engine/scene/Director.h"
@@ -18,11 +16,6 @@ namespace app {
 namespace {
 // The driver's finger; the window's mouse is touch 0.
 constexpr int DriverTouchId = 1;
-
-bool parseFloat(const std::string& s, double& v) {
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    return ec == std::errc() && end == s.data() + s.size() && std::isfinite(v);
-}
 }  // namespace
 
 std::string ScriptDriver::Command::restAfter(size_t n) const {
@@ -65,27 +58,14 @@ ScriptDriver::ScriptDriver(DriverServices services, std::ostream& out)
         {"video-finish", &ScriptDriver::cmdVideoFinish},
         {"share-finish", &ScriptDriver::cmdShareFinish},
         {"sounds", &ScriptDriver::cmdSounds},
+        {"expect-sound", &ScriptDriver::cmdExpectSound},
+        {"expect-no-sound", &ScriptDriver::cmdExpectNoSound},
+        {"expect-host-call", &ScriptDriver::cmdExpectHostCall},
+        {"expect-no-host-call", &ScriptDriver::cmdExpectNoHostCall},
     };
 }
 
-int ScriptDriver::run(std::istream& script) {
-    std::string line;
-    int number = 0;
-    while (std::getline(script, line)) {
-        ++number;
-        int result = runLine(line, number);
-        if (result != Passed) return result;
-    }
-    return Passed;
-}
-
-int ScriptDriver::runLine(const std::string& raw, int number) {
-    std::string line = raw;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    Command c{number, {}, line};
-    std::istringstream words(line);
-    for (std::string w; words >> w;) c.words.push_back(w);
-    if (c.words.empty() || c.words[0][0] == '#') return Passed;
+int ScriptDriver::runCommand(const Command& c) {
     auto it = handlers_.find(c.words[0]);
     if (it == handlers_.end()) return error(c, "unknown command \"" + c.words[0] + "\"");
     int result = (this->*(it->second))(c);
@@ -94,13 +74,13 @@ int ScriptDriver::runLine(const std::string& raw, int number) {
 }
 
 int ScriptDriver::fail(const Command& c, const std::string& what) {
-    out_ << "FAIL line " << c.number << ": " << c.raw.substr(c.raw.find_first_not_of(" \t")) << ": " << what
+    out_ << "FAIL " << c.where << ": " << c.raw.substr(c.raw.find_first_not_of(" \t")) << ": " << what
          << std::endl;
     return Failed;
 }
 
 int ScriptDriver::error(const Command& c, const std::string& what) {
-    out_ << "ERROR line " << c.number << ": " << what << std::endl;
+    out_ << "ERROR " << c.where << ": " << what << std::endl;
     return Error;
 }
 
@@ -116,6 +96,7 @@ void ScriptDriver::advanceFrames(long n) {
     for (long i = 0; i < n; ++i) {
         if (services_.clock) services_.clock->advance(FrameTime);
         director.mainLoop(FrameTime);
+        ++framesRun_;
     }
 }
 
@@ -125,7 +106,7 @@ int ScriptDriver::cmdWait(const Command& c) {
     int r = Passed;
     if (!needWords(c, 1, 1, "wait SECONDS", r)) return r;
     double s = 0;
-    if (!parseFloat(c.words[1], s) || s < 0 || s > 1e7) return error(c, "wait takes seconds, e.g. wait 2.5");
+    if (!parseReal(c.words[1], s) || s < 0 || s > 1e7) return error(c, "wait takes seconds, e.g. wait 2.5");
     advanceFrames(std::lround(s / FrameTime));
     return Passed;
 }
@@ -134,8 +115,7 @@ int ScriptDriver::cmdFrames(const Command& c) {
     int r = Passed;
     if (!needWords(c, 1, 1, "frames N", r)) return r;
     long n = 0;
-    auto [end, ec] = std::from_chars(c.words[1].data(), c.words[1].data() + c.words[1].size(), n);
-    if (ec != std::errc() || end != c.words[1].data() + c.words[1].size() || n < 0 || n > 600000000)
+    if (!parseWhole(c.words[1], n) || n < 0 || n > 600000000)
         return error(c, "frames takes a whole number of frames, e.g. frames 10");
     advanceFrames(n);
     return Passed;
@@ -177,8 +157,7 @@ int ScriptDriver::cmdNow(const Command& c) {
     if (!needWords(c, 1, 1, "now UNIX", r)) return r;
     if (!services_.clock) return error(c, "this run has no virtual clock");
     int64_t t = 0;
-    auto [end, ec] = std::from_chars(c.words[1].data(), c.words[1].data() + c.words[1].size(), t);
-    if (ec != std::errc() || end != c.words[1].data() + c.words[1].size() || t < INT32_MIN || t > INT32_MAX)
+    if (!parseWhole(c.words[1], t) || t < INT32_MIN || t > INT32_MAX)
         return error(c, "now takes a Unix time in seconds that fits 32 bits");
     services_.clock->set(t);
     return Passed;
@@ -258,7 +237,7 @@ int ScriptDriver::cmdTapAt(const Command& c) {
     if (!needWords(c, 2, 2, "tap-at X Y", r)) return r;
     if (pressed_) return error(c, "a finger is still pressed; release it first");
     double x = 0, y = 0;
-    if (!parseFloat(c.words[1], x) || !parseFloat(c.words[2], y))
+    if (!parseReal(c.words[1], x) || !parseReal(c.words[2], y))
         return error(c, "tap-at takes two numbers in design units");
     engine::Vec2 at(static_cast<float>(x), static_cast<float>(y));
     touchDown(at);

@@ -47,24 +47,45 @@ public:
     // could not be carried out.
     enum Outcome { Passed = 0, Failed = 1, Error = 2 };
 
+    // How long `until` may take when the script gives no `within SECONDS`, in game seconds.
+    static constexpr double DefaultUntilLimit = 600;
+
     ScriptDriver(DriverServices services, std::ostream& out);
 
-    // Runs the script to its end or to the first FAIL or ERROR.
-    int run(std::istream& script);
-    // Runs one line (comments and blank lines pass).
-    int runLine(const std::string& line, int number);
+    // Runs the script to its end or to the first FAIL or ERROR. `path` is the script's file, beside
+    // which `include` looks for fragments; without one they are looked for in the working folder.
+    int run(std::istream& script, const std::string& path = {});
     // Advances virtual time by n frames.
     void advanceFrames(long n);
 
 private:
     struct Command {
-        int number;
+        std::string where;               // "line 12", or "FILE line 3, from line 12" in a fragment
         std::vector<std::string> words;  // words[0] is the command
         std::string raw;
         // The line after the first n words (one separating blank dropped), for texts with spaces.
         std::string restAfter(size_t n) const;
     };
     using Handler = int (ScriptDriver::*)(const Command&);
+
+    // A script or an included fragment, its arguments already put in, and where each block that
+    // `repeat`, `until` or `until-scene` opens has its `end`.
+    struct Script {
+        std::string name;    // as the include line gives it; empty for the main script
+        std::string folder;  // where its own includes are looked for
+        std::string from;    // the include line's place, for messages; empty for the main script
+        int depth = 0;       // how many includes deep
+        std::vector<std::string> lines;
+        std::map<size_t, size_t> blockEnd;  // opening line index -> index of its `end`
+    };
+    int loadScript(std::istream& in, Script& script, const std::vector<std::string>* args);
+    std::string where(const Script& script, size_t index) const;
+    int runLines(const Script& script, size_t begin, size_t end);
+    int runCommand(const Command& c);
+    // Flow: the block after the line runs N times / until the condition holds; a fragment runs.
+    int runRepeat(const Command& c, const Script& script, size_t open);
+    int runUntil(const Command& c, const Script& script, size_t open);
+    int runInclude(const Command& c, const Script& script);
 
     int fail(const Command& c, const std::string& what);
     int error(const Command& c, const std::string& what);
@@ -100,6 +121,14 @@ private:
     int cmdVideoFinish(const Command& c);
     int cmdShareFinish(const Command& c);
     int cmdSounds(const Command& c);
+    int cmdExpectSound(const Command& c);
+    int cmdExpectNoSound(const Command& c);
+    int cmdExpectHostCall(const Command& c);
+    int cmdExpectNoHostCall(const Command& c);
+    // Moves what the audio and the host recorded into the calls not yet printed or checked.
+    void collectCalls();
+    int expectCall(const Command& c, std::vector<std::string>& calls, const char* kind);
+    int expectNoCall(const Command& c, std::vector<std::string>& calls, const char* kind);
 
     void touchDown(engine::Vec2 at);
     void touchUp(engine::Vec2 at);
@@ -109,6 +138,9 @@ private:
     std::map<std::string, Handler> handlers_;
     bool pressed_ = false;
     engine::Vec2 pressedAt_;
+    long framesRun_ = 0;
+    // Audio and host calls (as `sounds` and `host-calls` print them) not yet printed or used up by a check.
+    std::vector<std::string> sounds_, hostCalls_;
 };
 
 }  // namespace app

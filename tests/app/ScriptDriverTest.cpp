@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "AppFixture.h"
@@ -57,6 +59,21 @@ protected:
         output.str("");
         return ScriptDriver(services, output).run(in);
     }
+    // Writes a script file (folders made as needed) in the test's folder.
+    std::string writeScript(const std::string& name, const std::string& text) {
+        std::filesystem::path file = dir / name;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+        return file.string();
+    }
+    // Runs a script file from the test's folder, so its includes are found beside it.
+    int runFile(const std::string& name, const std::string& text) {
+        std::string path = writeScript(name, text);
+        std::ifstream in(path);
+        output.str("");
+        return ScriptDriver(services, output).run(in, path);
+    }
+    static int count() { return engine::KeyValueStore::getInstance().getIntegerForKey("test_count"); }
 
     std::unique_ptr<app::VirtualClock> clock;
     app::DriverServices services;
@@ -136,6 +153,17 @@ TEST_F(ScriptDriverTest, FailuresAndErrorsStopTheScriptWithTheirLine) {
         {"set k bool maybe", ScriptDriver::Error, "true, false, 1 or 0"},
         {"release btnCount", ScriptDriver::Error, "no finger is pressed"},
         {"screenshot out.png", ScriptDriver::Error, "no renderer"},
+        {"repeat 2", ScriptDriver::Error, "ERROR line 2: repeat without an end after it"},
+        {"end", ScriptDriver::Error, "ERROR line 2: end without a repeat or until"},
+        {"repeat 2 times\nend", ScriptDriver::Error, "repeat N"},
+        {"repeat -1\nend", ScriptDriver::Error, "whole number of rounds"},
+        {"until btnCount sparkly\nend", ScriptDriver::Error, "usage: until PATH"},
+        {"until btnCount visible within never\nend", ScriptDriver::Error, "within takes a number"},
+        {"until-scene\nend", ScriptDriver::Error, "usage: until-scene NAME"},
+        {"include no-such.inc", ScriptDriver::Error, "cannot read the fragment no-such.inc"},
+        {"expect-sound", ScriptDriver::Error, "usage: expect-sound TEXT"},
+        {"expect-sound playEffect se/button.ogg", ScriptDriver::Failed, "no sound since the last check"},
+        {"expect-host-call trackEvent", ScriptDriver::Failed, "no host call since the last check"},
     };
     for (const Case& c : cases) {
         // The line after the failing one must not run: it would change the count.
@@ -162,6 +190,162 @@ TEST_F(ScriptDriverTest, ExpectationsThatHoldPass) {
                   "expect-scene TestView\n"),
               ScriptDriver::Passed)
         << output.str();
+}
+
+TEST_F(ScriptDriverTest, RepeatRunsItsBlockThatManyTimesAndBlocksNest) {
+    EXPECT_EQ(run("repeat 3\n"
+                  "  tap btnCount\n"
+                  "end\n"
+                  "expect labelCount text count 3\n"
+                  "repeat 0\n"
+                  "  tap btnCount\n"
+                  "end\n"
+                  "repeat 2\n"
+                  "  repeat 2\n"
+                  "    tap btnCount\n"
+                  "  end\n"
+                  "  tap btnCount\n"
+                  "end\n"
+                  "expect labelCount text count 9\n"),
+              ScriptDriver::Passed)
+        << output.str();
+    // A failure inside a block ends the run in its first round.
+    EXPECT_EQ(run("repeat 5\n  tap btnCount\n  expect labelCount text count 10\nend\n"),
+              ScriptDriver::Failed);
+    EXPECT_NE(output.str().find("FAIL line 4: expect labelCount text count 10: the text is \"count 11\""),
+              std::string::npos)
+        << output.str();
+    EXPECT_EQ(count(), 11);
+}
+
+TEST_F(ScriptDriverTest, UntilTestsBeforeEachRoundAndStopsWhenItHolds) {
+    // Already true: the block never runs.
+    EXPECT_EQ(run("until btnCount visible\n  tap btnCount\nend\nexpect labelCount text count 0\n"),
+              ScriptDriver::Passed)
+        << output.str();
+    // Each state and the scene; each holds after one round.
+    EXPECT_EQ(run("until dialog exists\n  tap btnCount\n  tap btnDialog\nend\n"
+                  "until dialog missing within 5\n  tap dialog/btnClose\nend\n"
+                  "until-scene Named\n  tap btnCount\n  open test-scene Named\nend\n"
+                  "expect labelCount text count 0\n"),
+              ScriptDriver::Passed)
+        << output.str();
+    EXPECT_EQ(count(), 2);
+}
+
+TEST_F(ScriptDriverTest, UntilFailsOnceItsTimeIsUp) {
+    auto& d = engine::Director::getInstance();
+    unsigned before = d.getTotalFrames();
+    EXPECT_EQ(run("until btnHidden visible within 1\n  wait 0.25\nend\ntap btnCount\n"),
+              ScriptDriver::Failed);
+    EXPECT_NE(
+        output.str().find("FAIL line 2: until btnHidden visible within 1: still not so after 1 s (4 rounds): "
+                          "it is hidden by an ancestor"),
+        std::string::npos)
+        << output.str();
+    EXPECT_EQ(d.getTotalFrames() - before, 1u + 60u);
+    EXPECT_EQ(count(), 0);
+    // A block in which no time passes still ends: each round counts as a frame.
+    EXPECT_EQ(run("until-scene MenuScene within 0.5\n  tap btnCount\nend\n"), ScriptDriver::Failed);
+    EXPECT_NE(output.str().find("(30 rounds): the scene is TestView"), std::string::npos) << output.str();
+    EXPECT_EQ(count(), 30);
+}
+
+TEST_F(ScriptDriverTest, IncludedFragmentsTakeArgumentsAndAreFoundBesideTheirScript) {
+    writeScript("frag/taps.inc",
+                "# Taps $2 $1 times and checks the count is $3.\n"
+                "repeat $1\n"
+                "  tap $2\n"
+                "end\n"
+                "expect labelCount text count $3\n");
+    writeScript("frag/twice.inc", "include taps.inc $1 btnCount $2\ninclude taps.inc $1 btnCount $3\n");
+    EXPECT_EQ(runFile("main.script",
+                      "open test-scene\n"
+                      "include frag/taps.inc 2 btnCount 2\n"
+                      "include frag/twice.inc 3 5 8\n"
+                      "set price string $$5 and $1\n"
+                      "expect-get price $$5 and $1\n"),
+              ScriptDriver::Passed)
+        << output.str();
+    EXPECT_EQ(count(), 8);
+    EXPECT_EQ(engine::KeyValueStore::getInstance().getStringForKey("price"), "$$5 and $1")
+        << "the main script takes no arguments: its dollars stay";
+
+    // What fails inside a fragment names the fragment's line and the include's.
+    EXPECT_EQ(runFile("main.script", "open test-scene\ninclude frag/twice.inc 1 9 99\n"),
+              ScriptDriver::Failed);
+    EXPECT_NE(output.str().find("FAIL taps.inc line 5, from frag/twice.inc line 2, from line 2: "
+                                "expect labelCount text count 99: the text is \"count 10\""),
+              std::string::npos)
+        << output.str();
+}
+
+TEST_F(ScriptDriverTest, FragmentsThatCannotRunAreErrorsBeforeTheyStart) {
+    struct Case {
+        const char* fragment;
+        const char* include;
+        const char* says;
+    } cases[] = {
+        {"tap btnCount\nexpect labelCount text count $2\n", "include bad.inc 1",
+         "ERROR bad.inc line 2, from line 2: $2 is used but the include gives 1 argument"},
+        {"tap btnCount\nrepeat 2\n", "include bad.inc",
+         "ERROR bad.inc line 2, from line 2: repeat without an end"},
+        {"tap btnCount\ninclude bad.inc\n", "include bad.inc", "includes nest deeper than 16"},
+    };
+    for (const Case& c : cases) {
+        writeScript("bad.inc", c.fragment);
+        engine::KeyValueStore::getInstance().setIntegerForKey("test_count", 0);
+        EXPECT_EQ(runFile("main.script", std::string("open test-scene\n") + c.include + "\n"),
+                  ScriptDriver::Error)
+            << c.fragment;
+        EXPECT_NE(output.str().find(c.says), std::string::npos) << c.fragment << "\n" << output.str();
+        if (std::string(c.fragment).find("include") == std::string::npos) {
+            EXPECT_EQ(count(), 0) << c.fragment;
+        }
+    }
+}
+
+TEST_F(ScriptDriverTest, SoundAndHostChecksGoForwardThroughTheRecord) {
+    EXPECT_EQ(run("tap btnCount\n"
+                  "expect-sound playEffect se/button.ogg\n"
+                  "expect-no-sound\n"
+                  "tap btnCount\n"
+                  "tap btnCount\n"
+                  "expect-sound playEffect se/button.ogg loop=0\n"
+                  "expect-no-sound playMusic\n"
+                  "expect-no-sound\n"
+                  "expect-host-call trackEvent \"test\" \"count\" \"2\"\n"
+                  "expect-host-call trackEvent \"test\" \"count\" \"3\"\n"
+                  "expect-no-host-call\n"
+                  "tap btnCount\n"
+                  "sounds\n"
+                  "expect-no-sound\n"),
+              ScriptDriver::Passed)
+        << output.str();
+    EXPECT_NE(output.str().find("playEffect se/button.ogg"), std::string::npos)
+        << "sounds prints what is left";
+
+    struct Case {
+        const char* lines;
+        const char* says;
+    } cases[] = {
+        // A call once checked is used up; order counts.
+        {"tap btnCount\nexpect-sound playEffect se/button.ogg\nexpect-sound playEffect se/button.ogg\n",
+         "no sound since the last check"},
+        {"tap btnCount\ntap btnCount\nexpect-host-call trackEvent \"test\" \"count\" \"2\"\n"
+         "expect-host-call trackEvent \"test\" \"count\" \"1\"\n",
+         "no host call since the last check"},
+        // Whole words only.
+        {"tap btnCount\nexpect-sound playEffect se/button\n",
+         "since the last check: [playEffect se/button.ogg"},
+        {"tap btnCount\nexpect-no-sound\n", "since the last check: [playEffect se/button.ogg"},
+        {"tap btnCount\nexpect-no-host-call trackEvent \"test\"\n", "[trackEvent \"test\" \"count\" \"1\"]"},
+    };
+    for (const Case& c : cases) {
+        engine::KeyValueStore::getInstance().setIntegerForKey("test_count", 0);
+        EXPECT_EQ(run(c.lines), ScriptDriver::Failed) << c.lines;
+        EXPECT_NE(output.str().find(c.says), std::string::npos) << c.lines << "\n" << output.str();
+    }
 }
 
 TEST_F(ScriptDriverTest, TapIfTapsOnlyWhatIsShown) {
