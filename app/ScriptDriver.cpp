@@ -184,6 +184,8 @@ int ScriptDriver::cmdRestart(const Command& c) {
     if (!needWords(c, 0, 0, "restart", r)) return r;
     if (!services_.restart) return error(c, "this run cannot restart the game");
     if (pressed_) return error(c, "a finger is still pressed; release it first");
+    // What the old launch recorded stays for `sounds`, `host-calls` and their checks.
+    collectCalls();
     std::string why;
     if (!services_.restart(services_, why)) return error(c, "the game could not start again: " + why);
     return Passed;
