@@ -1,6 +1,7 @@
 #include "engine/nodes/Label.h"
 
 #include <cstdio>
+#include <unordered_set>
 
 #include "engine/base/Log.h"
 #include "engine/textures/FontCache.h"
@@ -197,9 +198,13 @@ void Label::measure(std::vector<GlyphBox>& boxes, std::vector<LetterSource>& sou
 }
 
 void Label::removeLetters() {
-    // With cleanup, so reveal steps still pending on the old letters die with them.
+    // With cleanup, so reveal steps still pending on the old letters die with them. Other
+    // children of the label stay.
+    std::unordered_set<const Node*> letters;
+    letters.reserve(letters_.size());
     for (auto& l : letters_)
-        if (l && l->getParent() == this) l->removeFromParent(true);
+        if (l) letters.insert(l.get());
+    removeChildrenIf([&letters](const Node* c) { return letters.count(c) > 0; }, true);
     letters_.clear();
 }
 

@@ -131,9 +131,36 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
 }
 
 void Node::removeAllChildren(bool cleanup) {
-    auto copy = children_;
-    for (auto& c : copy)
-        if (c->parent_ == this) detachChild(c.get(), cleanup);
+    removeChildrenIf([](const Node*) { return true; }, cleanup);
+}
+
+void Node::removeChildrenIf(const std::function<bool(const Node*)>& leaves, bool cleanup) {
+    std::vector<RefPtr<Node>> leaving;
+    for (auto& c : children_)
+        if (leaves(c.get())) leaving.push_back(c);
+    if (leaving.empty()) return;
+    for (auto& c : leaving) {
+        // A callback of an earlier child may have moved this one already.
+        if (c->parent_ != this) continue;
+        if (c->running_) {
+            c->onExitTransitionDidStart();
+            c->onExit();
+        }
+        if (cleanup) c->cleanup();
+        c->parent_ = nullptr;
+    }
+    // One sweep drops every entry that is no longer ours. A child that a callback added back
+    // is listed twice by now (its old entry and its new one) and is kept once.
+    size_t out = 0;
+    for (size_t i = 0; i < children_.size(); ++i) {
+        Node* c = children_[i].get();
+        if (c->parent_ != this || c->kept_) continue;
+        c->kept_ = true;
+        if (out != i) children_[out] = std::move(children_[i]);
+        ++out;
+    }
+    children_.resize(out);
+    for (auto& c : children_) c->kept_ = false;
 }
 
 void Node::removeFromParent(bool cleanup) {

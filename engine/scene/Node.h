@@ -173,6 +173,9 @@ protected:
     void sortChildrenIfNeeded() const;
     // Hooks for subclasses that must know when children change.
     virtual void onChildAdded(Node*) {}
+    // Removes every child for which `leaves` is true, in one pass over the children however
+    // many leave (removing them one by one would search the list once per child).
+    void removeChildrenIf(const std::function<bool(const Node*)>& leaves, bool cleanup);
 
     bool transformDirty_ = true;
 
@@ -206,6 +209,7 @@ private:
 
     bool running_ = false;
     bool transitionFinished_ = false;
+    bool kept_ = false;  // only while removeChildrenIf sweeps the parent's list
 };
 
 }  // namespace engine

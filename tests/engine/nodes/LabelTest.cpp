@@ -149,6 +149,17 @@ TEST_F(LabelTest, TheSameTextRebuildsOnlyWhenItsLettersWereRemoved) {
     EXPECT_EQ(label->getLetter(0)->getParent(), label.get());
 }
 
+TEST_F(LabelTest, NewTextReplacesTheLettersAndKeepsOtherChildren) {
+    auto label = Label::createWithBitmapFont("fonts/test.fnt", "ABAB");
+    auto badge = Node::create();
+    label->addChild(badge);
+    label->setString("BA");
+    EXPECT_EQ(badge->getParent(), label.get());
+    EXPECT_EQ(label->getChildrenCount(), 3u);
+    ASSERT_NE(label->getLetter(1), nullptr);
+    EXPECT_EQ(label->getLetter(1)->getParent(), label.get());
+}
+
 TEST_F(LabelTest, LayoutChangesMoveTheSameLetters) {
     auto label = Label::createWithBitmapFont("fonts/test.fnt", "AB");
     Sprite* a = label->getLetter(0);

@@ -154,3 +154,45 @@ TEST_F(NodeTest, SlideInTransitionRunsForItsDurationThenHandsOver) {
     EXPECT_FLOAT_EQ(second->getPositionX(), 0);
     EXPECT_EQ(journal, (std::vector<std::string>{"a.exitStart", "b.enter", "a.exit", "a.cleanup", "b.enterDone"}));
 }
+
+TEST_F(NodeTest, RemovingAllChildrenExitsEachOnceAndKeepsWhatACallbackAddsBack) {
+    Scene* scene = runScene();
+    auto parent = Node::create();
+    scene->addChild(parent);
+    // A child that, while it leaves, takes a sibling out and puts another one back.
+    struct Shuffler : Node {
+        Node* parent = nullptr;
+        Node* takeOut = nullptr;
+        Node* putBack = nullptr;
+        void onExit() override {
+            Node::onExit();
+            takeOut->removeFromParent();
+            parent->addChild(putBack);
+        }
+    };
+    auto a = RecordingNode::create("a", journal);
+    auto b = RecordingNode::create("b", journal);
+    auto c = RecordingNode::create("c", journal);
+    RefPtr<Shuffler> s(new Shuffler());
+    s->parent = parent;
+    s->takeOut = c;
+    s->putBack = a;
+    parent->addChild(a);
+    parent->addChild(s);
+    parent->addChild(b);
+    parent->addChild(c);
+    journal.clear();
+    parent->removeAllChildren();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "a.exit"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "b.exit"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "c.exit"), 1);
+    // a left first, then came back through the callback; it is listed once and on stage.
+    ASSERT_EQ(parent->getChildrenCount(), 1u);
+    EXPECT_EQ(parent->getChildren()[0].get(), a.get());
+    EXPECT_EQ(a->getParent(), parent.get());
+    EXPECT_TRUE(a->isRunning());
+    for (Node* gone : {static_cast<Node*>(b.get()), static_cast<Node*>(c.get()), static_cast<Node*>(s.get())}) {
+        EXPECT_EQ(gone->getParent(), nullptr);
+        EXPECT_FALSE(gone->isRunning());
+    }
+}
