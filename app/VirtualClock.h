@@ -16,8 +16,8 @@ public:
 
     void advance(double seconds) { elapsed_ += seconds; }
     // Jumps to this Unix time; time goes on from there.
-    void set(int64_t unix) {
-        start_ = unix;
+    void set(int64_t unixTime) {
+        start_ = unixTime;
         elapsed_ = 0;
     }
     int64_t now() const;

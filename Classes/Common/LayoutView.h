@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <functional>
-#include <source_location>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -75,18 +74,27 @@ struct MenuSelector {
 template <typename View>
 using MenuSelectorTable = std::vector<MenuSelector<View>>;
 
+// Where a member binding was written: file, function and line of the table entry. Taken with the
+// compiler builtins that GCC and clang both have as default arguments (libc++ 13, which the web
+// build uses, has no <source_location>, nor can clang 14 use libstdc++'s).
+struct SourcePlace {
+    const char* file;
+    const char* function;
+    int line;
+};
+
 // The assertion line of a member bound to a node of the wrong kind.
-inline void logWrongKind(const std::source_location& where) {
-    const char* file = std::strrchr(where.file_name(), '/');
-    engine::log("%s function:%s line:%d", file ? file + 1 : where.file_name(), where.function_name(),
-                static_cast<int>(where.line()));
+inline void logWrongKind(const SourcePlace& where) {
+    const char* file = std::strrchr(where.file, '/');
+    engine::log("%s function:%s line:%d", file ? file + 1 : where.file, where.function, where.line);
 }
 
 // A member of kind T (engine::Label, engine::Sprite, engine::ControlButton, engine::MenuItem,
 // engine::Scale9Sprite, a scroll view, or engine::Node for any node).
 template <typename View, typename T>
-MemberBinding<View> member(const char* name, engine::RefPtr<T> View::*field,
-                           std::source_location where = std::source_location::current()) {
+MemberBinding<View> member(const char* name, engine::RefPtr<T> View::*field, const char* file = __builtin_FILE(),
+                           const char* function = __builtin_FUNCTION(), int line = __builtin_LINE()) {
+    const SourcePlace where{file, function, line};
     return {name, memberKindName<T>(), [field, where](View& view, engine::Node* node) {
                 T* typed = dynamic_cast<T*>(node);
                 if (!typed) {

@@ -57,7 +57,9 @@ void followDates(ContentContext& context) {
                 {{std::to_string(c) + "_" + std::to_string(s), c, s}, CharacterRules::storyFile(c)});
     queue.push_back({{Prologue, 0, 0}, CharacterRules::storyFile(0)});
     while (!queue.empty()) {
-        auto [visit, file] = queue.front();
+        // Named copies, not a structured binding: the lambda below captures them.
+        const Visit visit = queue.front().first;
+        const std::string file = queue.front().second;
         queue.pop_front();
         if (!seen.insert(visit).second) continue;
         const engine::Value* root = context.files.table(file, engine::Value::Type::Map);

@@ -2,10 +2,9 @@
 
 #include <charconv>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
-#include <locale.h>
+#include "engine/base/NumberText.h"
 
 namespace engine::plist::text {
 
@@ -55,17 +54,10 @@ int base64Digit(unsigned char c) {
     return -1;
 }
 
-// from_chars takes no '+', which Apple writes before "infinity"; "+-1" stays malformed.
+// Numbers take no '+', which Apple writes before "infinity"; "+-1" stays malformed.
 std::string_view unplussed(std::string_view s) {
     if (s.size() >= 2 && s[0] == '+' && s[1] != '-') s.remove_prefix(1);
     return s;
-}
-
-// strtod in the C locale whatever the process locale is, for the values from_chars will not give.
-double strtodC(std::string_view text) {
-    static locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
-    std::string copy(text);
-    return strtod_l(copy.c_str(), nullptr, c);
 }
 
 }  // namespace
@@ -196,22 +188,17 @@ bool parseInteger(std::string_view text, Value& out) {
     } else if (ec == std::errc()) {
         out = Value(static_cast<double>(v));
     } else {
-        out = Value(strtodC(digits));  // beyond 64 bits
+        out = Value(parseDouble(digits).value_or(0));  // beyond 64 bits
     }
     return true;
 }
 
 bool parseReal(std::string_view text, Value& out) {
     std::string_view number = unplussed(trim(text));
-    double v = 0;
-    auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), v);
-    if (number.empty() || ptr != number.data() + number.size()) return false;
-    if (ec == std::errc::result_out_of_range) {
-        v = strtodC(number);  // from_chars leaves v alone; strtod gives the infinity or the zero
-    } else if (ec != std::errc()) {
-        return false;
-    }
-    out = Value(v);
+    // Beyond the range of a double this gives the infinity or the zero.
+    std::optional<double> v = parseDouble(number);
+    if (!v) return false;
+    out = Value(*v);
     return true;
 }
 

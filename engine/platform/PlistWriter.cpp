@@ -1,11 +1,11 @@
 // Writing half of engine/platform/Plist.h.
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/base/NumberText.h"
 #include "engine/platform/Plist.h"
 
 namespace engine::plist {
@@ -134,9 +134,7 @@ void appendReal(std::string& out, T v) {
         out += v > 0 ? "+infinity" : "-infinity";
     } else {
         // Shortest text that reads back exactly; a float is shortened as a float, so 0.1f writes "0.1".
-        char buf[64];
-        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-        out.append(buf, end);
+        out += shortestText(v);
     }
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <string_view>
+
+#include "engine/base/NumberText.h"
 #include <system_error>
 
 namespace engine {
@@ -36,9 +38,8 @@ std::optional<double> parseNumber(std::string_view s) {
     long long i = 0;
     auto [p, ec] = std::from_chars(s.data(), end, i);
     if (ec == std::errc() && p == end) return static_cast<double>(i);
-    double d = 0;
-    auto [q, ec2] = std::from_chars(s.data(), end, d);
-    if (ec2 == std::errc() && q == end && std::isfinite(d)) return d;
+    std::optional<double> d = parseDouble(s);
+    if (d && std::isfinite(*d)) return d;
     return std::nullopt;
 }
 
@@ -93,12 +94,8 @@ std::optional<std::string> StoredValue::asString() const {
     switch (kind) {
         case Kind::Integer:
             return std::to_string(integer);
-        case Kind::Real: {
-            char buf[32];
-            auto [p, ec] = std::to_chars(buf, buf + sizeof buf, real);
-            if (ec != std::errc()) return std::nullopt;
-            return std::string(buf, p);
-        }
+        case Kind::Real:
+            return shortestText(real);
         case Kind::Text:
         case Kind::Blob:
             return text;

@@ -1,11 +1,11 @@
 #include <algorithm>
 #include "engine/textures/SpriteFrameCache.h"
 
-#include <charconv>
 #include <cmath>
 #include <optional>
 
 #include "engine/base/Log.h"
+#include "engine/base/NumberText.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Plist.h"
 #include "engine/textures/EngineCaches.h"
@@ -21,10 +21,9 @@ std::optional<std::vector<float>> parseNumbers(const std::string& text, size_t c
     std::string token;
     auto flush = [&]() -> bool {
         if (token.empty()) return true;
-        float v = 0;
-        auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), v);
-        if (ec != std::errc() || end != token.data() + token.size() || !std::isfinite(v)) return false;
-        out.push_back(v);
+        std::optional<float> v = parseFloat(token);
+        if (!v || !std::isfinite(*v)) return false;
+        out.push_back(*v);
         token.clear();
         return true;
     };
