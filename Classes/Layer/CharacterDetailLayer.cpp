@@ -69,6 +69,13 @@ bool CharacterDetailLayer::isPictureUnlocked(int charaId, const engine::ValueMap
 
 // --- stage life ----------------------------------------------------------------------------
 
+CharacterDetailLayer::CharacterDetailLayer() {
+    blocker_ = engine::TouchListener::create();
+    blocker_->onTouchBegan = [](engine::Touch*) { return true; };
+    blocker_->setSwallowTouches(true);
+    engine::Director::getInstance().getEventDispatcher().addListenerWithSceneGraphPriority(blocker_, this);
+}
+
 void CharacterDetailLayer::onEnter() {
     LayoutView::onEnter();
     engine::NotificationCenter::getInstance().addObserver(
@@ -84,9 +91,9 @@ void CharacterDetailLayer::onEnter() {
         setUpTexts();
         setUpGallery();
         setUpEndings();
-        // The header's toggle starts closed, so the help starts hidden.
-        if (imgHelp) imgHelp->setVisible(false);
     }
+    // The page and the header's toggle start with the help shut, together.
+    if (imgHelp) imgHelp->setVisible(false);
     showHeaderHelpButton(true);
 }
 
@@ -184,8 +191,7 @@ HeaderLayer* CharacterDetailLayer::findHeader() const {
 }
 
 void CharacterDetailLayer::showHeaderHelpButton(bool shown) const {
-    HeaderLayer* header = findHeader();
-    if (header && header->btnCharaDetailHelp) header->btnCharaDetailHelp->setVisible(shown);
+    if (HeaderLayer* header = findHeader()) header->showCharaDetailHelp(shown);
 }
 
 // --- buttons -------------------------------------------------------------------------------

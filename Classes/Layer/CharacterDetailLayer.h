@@ -2,6 +2,7 @@
 
 #include "Common/LayoutView.h"
 #include "engine/base/Value.h"
+#include "engine/events/TouchListener.h"
 #include "engine/scene/Layer.h"
 
 class HeaderLayer;
@@ -52,7 +53,7 @@ public:
 
 protected:
     friend LayoutView;
-    CharacterDetailLayer() = default;
+    CharacterDetailLayer();
 
 private:
     void setUpTexts();
@@ -66,6 +67,9 @@ private:
     void showHeaderHelpButton(bool shown) const;
 
     bool built_ = false;
+    // Takes every touch that none of the page's own buttons takes, so nothing of the room
+    // beneath the open page answers; the header and the footer lie above it and keep theirs.
+    engine::RefPtr<engine::TouchListener> blocker_;
 };
 
 using CharacterDetailLayerLoader = ViewLoader<CharacterDetailLayer, engine::LayerLoader>;

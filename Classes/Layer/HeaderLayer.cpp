@@ -56,6 +56,7 @@ void HeaderLayer::onEnter() {
     engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(CommonAtlas);
 
     if (gauge) return;  // built once, even if the bar enters the stage again
+    if (btnCharaDetailHelp) btnCharaDetailHelp->setVisible(false);
     // Without "closenessFrame" the gauge still counts (screens read it), it is just not shown.
     engine::Size frame = closenessFrame ? closenessFrame->getContentSize() : engine::Size();
     gauge = engine::ProgressTimer::create(engine::Sprite::createWithSpriteFrameName("status_heartgauge.png"));
@@ -190,6 +191,26 @@ void HeaderLayer::closenessAddCallback(engine::Ref* object) {
         engine::CallFunc::create([this, chara, countUp] { setCloseness(chara, countUp); })));
 }
 
+void HeaderLayer::setHelpIcon(const char* frameName, int tag) {
+    auto& frames = engine::SpriteFrameCache::getInstance();
+    frames.addSpriteFramesWithFile(CommonAtlas);
+    if (auto* frame = frames.getSpriteFrameByName(frameName))
+        btnCharaDetailHelp->setBackgroundSpriteFrameForState(frame, engine::Control::State::Normal);
+    btnCharaDetailHelp->setTag(tag);
+}
+
+void HeaderLayer::showCharaDetailHelp(bool shown) {
+    if (!btnCharaDetailHelp) return;
+    btnCharaDetailHelp->setVisible(shown);
+    setHelpIcon("help_icon.png", -1);
+    // Once the help has been opened the first-time pulse has done its work.
+    if (engine::KeyValueStore::getInstance().getBoolForKey("HELP_CHARA_DETAIL_FIRST_VIEW", false)) {
+        btnCharaDetailHelp->stopAllActions();
+        btnCharaDetailHelp->setScale(1.0f);
+        btnCharaDetailHelp->setColor(engine::Color3B(255, 255, 255));
+    }
+}
+
 void HeaderLayer::onCharaDetailHelp(engine::Ref*, engine::ControlEvent) {
     auto& store = engine::KeyValueStore::getInstance();
     if (store.getBoolForKey("TUTORIAL_END", false)) {
@@ -198,21 +219,15 @@ void HeaderLayer::onCharaDetailHelp(engine::Ref*, engine::ControlEvent) {
     }
     engine::NotificationCenter::getInstance().postNotification("character_detail_help_switch");
     if (!btnCharaDetailHelp) return;
-    auto& frames = engine::SpriteFrameCache::getInstance();
-    frames.addSpriteFramesWithFile(CommonAtlas);
     if (btnCharaDetailHelp->getTag() == 1) {
         // Help was open: back to the help icon, and the pulse is over.
-        if (auto* frame = frames.getSpriteFrameByName("help_icon.png"))
-            btnCharaDetailHelp->setBackgroundSpriteFrameForState(frame, engine::Control::State::Normal);
-        btnCharaDetailHelp->setTag(-1);
+        setHelpIcon("help_icon.png", -1);
         common::Sounds::playSE("cancel");
         btnCharaDetailHelp->stopAllActions();
         btnCharaDetailHelp->setScale(1.0f);
         btnCharaDetailHelp->setColor(engine::Color3B(255, 255, 255));
     } else {
-        if (auto* frame = frames.getSpriteFrameByName("cancel_icon.png"))
-            btnCharaDetailHelp->setBackgroundSpriteFrameForState(frame, engine::Control::State::Normal);
-        btnCharaDetailHelp->setTag(1);
+        setHelpIcon("cancel_icon.png", 1);
         common::Sounds::playSE("button");
     }
 }

@@ -21,6 +21,9 @@ public:
     // (restarting from 0 when it would have to go down) or down (jumping up when it would rise).
     void setCloseness(int chara, bool countUp);
 
+    // The profile's help toggle is shown only while a profile is open over the bar; it does
+    // nothing anywhere else. Each profile starts with its help shut, and so does the toggle.
+    void showCharaDetailHelp(bool shown);
     void onCharaDetailHelp(engine::Ref* sender, engine::ControlEvent event);
     void onImgShare(engine::Ref* sender, engine::ControlEvent event);
     // On "closeness_add_header_anime": hearts fly to the gauge, then it counts to the new value.
@@ -53,6 +56,7 @@ private:
     void showGaugeValue(float value);
     void updateCloseness(float dt);
     void updateClosenessMinus(float dt);
+    void setHelpIcon(const char* frameName, int tag);
 };
 
 using HeaderLayerLoader = ViewLoader<HeaderLayer, engine::LayerLoader>;

@@ -125,8 +125,6 @@ void CharacterRoomScene::onEnter() {
     headerLayer = HeaderLayerCreator::createUi();
     if (headerLayer) {
         if (headerLayer->btnImgShare) headerLayer->btnImgShare->setVisible(false);
-        // The profile shows the help toggle while it is open, and hides it again when it closes.
-        if (headerLayer->btnCharaDetailHelp) headerLayer->btnCharaDetailHelp->setVisible(false);
         addChild(headerLayer);
     }
     footerMenuLayer = FooterMenuLayerCreator::createUi();

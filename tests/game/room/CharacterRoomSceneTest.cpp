@@ -181,6 +181,31 @@ TEST_F(CharacterRoomTest, HeaderHelpButtonOpensTheProfileHelp) {
     EXPECT_FALSE(detail()->imgHelp->isVisible());
 }
 
+// Whatever way the profile closes, the toggle and the help pages open and shut together.
+TEST_F(CharacterRoomTest, TheHelpToggleFollowsTheHelpPagesAcrossProfiles) {
+    setTutorialEnd(true);
+    enterRoom();
+    ControlButton* help = room_->headerLayer->btnCharaDetailHelp.get();
+    tap(memberButton(1));
+    tap(footer()->buttonRight);
+    frames(30);
+    tap(help);
+    ASSERT_TRUE(detail()->imgHelp->isVisible());
+    EXPECT_EQ(help->getTag(), 1) << "the close icon while the help shows";
+
+    tap(footer()->buttonLeft);
+    tap(footer()->buttonRight);
+    frames(30);
+    EXPECT_FALSE(detail()->imgHelp->isVisible());
+    EXPECT_EQ(help->getTag(), -1) << "a new profile starts shut, and so does its toggle";
+    audio->clear();
+    tap(help);
+    EXPECT_TRUE(detail()->imgHelp->isVisible());
+    EXPECT_EQ(help->getTag(), 1);
+    EXPECT_EQ(played("button"), 1);
+    EXPECT_EQ(played("cancel"), 0);
+}
+
 TEST_F(CharacterRoomTest, ConfirmedDateChargesThePriceAndStartsTheStory) {
     setTutorialEnd(true);
     auto& data = DataManager::getInstance();
