@@ -85,14 +85,33 @@ void TrainingScene::checkCustomerVisit(float interval) {
 
 void TrainingScene::setUpAttractBadge() {
     if (!attractCustomers) return;
-    if (getRawCustomerCount() >= CustomerCapacity) {
+    if (getRawCustomerCount() >= CustomerCapacity)
         attractCustomers->setVisible(false);
-        return;
+    else
+        popInAttractBadge();
+    // Every frame, so the button is back as soon as a served customer has gone.
+    schedule([this](float dt) { updateAttractBadge(dt); }, "updateAttractBadge", 0);
+}
+
+void TrainingScene::updateAttractBadge(float) {
+    if (!attractCustomers) return;
+    bool hasRoom = getRawCustomerCount() < CustomerCapacity;
+    if (hasRoom == attractCustomers->isVisible()) return;
+    if (hasRoom) {
+        popInAttractBadge();
+    } else {
+        attractCustomers->stopAllActions();
+        attractCustomers->setVisible(false);
     }
+}
+
+void TrainingScene::popInAttractBadge() {
     if (labelAttractCount) {
         labelAttractCount->setScale(0.46f);
         labelAttractCount->setString(std::to_string(attractUsesLeft()));
     }
+    attractCustomers->stopAllActions();
+    attractCustomers->setVisible(true);
     attractCustomers->setScale(0.5f);
     if (btnAttractCustomers) btnAttractCustomers->setEnabled(false);
     attractCustomers->runAction(engine::Sequence::make(engine::ScaleTo::create(0.4f, 1.2f),

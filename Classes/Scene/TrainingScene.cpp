@@ -14,6 +14,7 @@
 #include "Layer/TrainingIntersAdLayer.h"
 #include "Layer/TutorialLayer.h"
 #include "Scene/MenuScene.h"
+#include "Sprite/ItemButton.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/platform/FileUtils.h"
@@ -149,6 +150,8 @@ void TrainingScene::onEnter() {
         this, [this](engine::Ref* s) { itemUseCallback(s); }, "training_item_use");
     center.addObserver(
         this, [this](engine::Ref* s) { videoAdCallback(s); }, "ad_movie_finish");
+    center.addObserver(
+        this, [this](engine::Ref*) { setItemCountBadge(); }, ItemButton::ItemCountChanged);
     watchTouches();
 
     placeKnown_ = readPlaceRecord();

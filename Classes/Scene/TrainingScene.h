@@ -138,6 +138,9 @@ private:
     void setUpLayers();
     void restoreCustomers();
     void setUpAttractBadge();
+    // The attract button is there whenever the place has room, not only on entering.
+    void updateAttractBadge(float dt);
+    void popInAttractBadge();
     void addTutorialCustomer();
     void pulseItemButton();
     void startMoneyBonus(int seconds);

@@ -87,8 +87,7 @@ void ItemButton::onEnter() {
     if (labelDescription) labelDescription->setString(itemValue(item, "description").asString());
     showCount();
     // These two pay their money at once when bought, so a held count would mean nothing.
-    if ((key_ == "training_item_100_money" || key_ == "training_item_500_money") && batchItemCount)
-        batchItemCount->setVisible(false);
+    if (paysMoneyAtOnce() && batchItemCount) batchItemCount->setVisible(false);
     createActionButton();
 }
 
@@ -137,6 +136,10 @@ void ItemButton::createActionButton() {
         [this, handler](engine::Ref* sender, Type type) { (this->*handler)(sender, type); });
     button->setEnabled(enabled);
     addChild(button);
+}
+
+bool ItemButton::paysMoneyAtOnce() const {
+    return key_ == "training_item_100_money" || key_ == "training_item_500_money";
 }
 
 std::string ItemButton::itemKey() const {
@@ -188,6 +191,12 @@ void ItemButton::itemBuyCallback(engine::Ref* sender) {
     if (!node || node->getName() != key_) return;
     auto& data = common::DataManager::getInstance();
     auto& center = engine::NotificationCenter::getInstance();
+    // A purchase confirmed at the cap would take the price for a piece that cannot be held.
+    if (!paysMoneyAtOnce() && data.getItemCount(key_) >= MaxCount) {
+        setSoldOut();
+        common::Sounds::playSE("dialog_ng");
+        return;
+    }
     if (isTraining(item)) {
         int needPoint = itemValue(item, "needPoint").asInt();
         if (data.getPoint() < needPoint) {
@@ -205,6 +214,7 @@ void ItemButton::itemBuyCallback(engine::Ref* sender) {
         } else {
             data.addItemCount(key_, 1);
             showCount();
+            center.postNotification(ItemCountChanged);
         }
         data.setItemBuyTime(key_);
         setSoldOut();
@@ -221,6 +231,7 @@ void ItemButton::itemBuyCallback(engine::Ref* sender) {
         data.minusMoney(price);
         data.addItemCount(key_, 1);
         showCount();
+        center.postNotification(ItemCountChanged);
         data.setItemBuyTime(key_);
         // The countdown itself starts when the shop is opened next (stockCheck).
         if (hasRestockWait()) {
@@ -248,7 +259,9 @@ void ItemButton::lockAction() {
     }
 }
 
+// Only buying stops at the cap: held pieces can always be used or given.
 void ItemButton::setSoldOut() {
+    if (listKind != KindShop) return;
     if (common::DataManager::getInstance().getItemCount(key_) < MaxCount) return;
     cover("已达持有上限");
     lockAction();

@@ -18,6 +18,8 @@ public:
     // The list kinds, shared with the item list.
     enum ListKind { KindHeld = 1, KindShop = 2, KindPresent = 3 };
     static constexpr int MaxCount = common::DataManager::MaxItemCount;
+    // Posted after a purchase has changed a held count, so every count on screen follows.
+    static constexpr const char* ItemCountChanged = "item_count_update";
     static constexpr const char* ActionButtonName = "btn";
 
     static const view::MemberTable<ItemButton>& members();
@@ -78,6 +80,8 @@ protected:
     ItemButton() = default;
 
 private:
+    // The two money items: bought, they pay at once and are never held.
+    bool paysMoneyAtOnce() const;
     void createActionButton();
     void cover(const std::string& text);
     void lockAction();

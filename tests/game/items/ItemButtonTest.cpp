@@ -96,7 +96,7 @@ TEST_F(ItemsTest, ShopRowsShowTheirPriceOnTheActionButton) {
     }
 }
 
-TEST_F(ItemsTest, TheNinetyNinthPieceSellsTheRowOut) {
+TEST_F(ItemsTest, TheNinetyNinthPieceStopsBuyingButNotUsing) {
     data().setMoney(10000);
     data().setItemCount("present_item_1", 98);
     auto list = openList(ItemButton::KindShop);
@@ -111,7 +111,14 @@ TEST_F(ItemsTest, TheNinetyNinthPieceSellsTheRowOut) {
     EXPECT_FALSE(copy->isEnabled());
     EXPECT_EQ(copy->getColor(), kGrey);
 
-    // Ninety-nine held also covers the row in the held list and in the present list.
+    // A purchase confirmed at the cap (a second tap on the dialog) takes nothing.
+    auto sender = Node::create();
+    sender->setName("present_item_1");
+    NotificationCenter::getInstance().postNotification("item_buy", sender);
+    EXPECT_EQ(data().getMoney(), 10000 - 2000);
+    EXPECT_EQ(data().getItemCount("present_item_1"), 99);
+
+    // Ninety-nine held pieces can still be used and given: only the shop's row is covered.
     data().setItemCount("training_item_2_bonus_5minute", 99);
     data().setItemCount("present_item_2", 120);
     struct Case {
@@ -125,9 +132,9 @@ TEST_F(ItemsTest, TheNinetyNinthPieceSellsTheRowOut) {
         auto other = openList(c.kind, 1);
         ItemButton* full = row(other, c.key);
         ASSERT_TRUE(full);
-        EXPECT_TRUE(covered(full));
-        EXPECT_EQ(coverText(full), "已达持有上限");
-        EXPECT_FALSE(actionCopy(other, c.key)->isEnabled());
+        EXPECT_FALSE(covered(full));
+        EXPECT_TRUE(actionCopy(other, c.key)->isEnabled());
+        EXPECT_TRUE(actionCopy(other, c.key)->isVisible());
     }
 }
 
