@@ -14,6 +14,7 @@
 #include "engine/backends/headless/RecordingAudio.h"
 #include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/base/Log.h"
+#include "engine/base/MainThreadQueue.h"
 #include "engine/input/TextInput.h"
 #include "engine/platform/Random.h"
 #include "engine/scene/Director.h"
@@ -81,6 +82,12 @@ bool HeadlessSession::start(std::string& error) {
         copyLaunchServices(driverServices);
         return true;
     };
+    // A game that quits ends its scene at the next frame (not inside the handler that asked),
+    // and the script goes on, so it can check that nothing runs any more.
+    director.setQuitHandler([] {
+        engine::log("clubroom: the game has quit");
+        engine::MainThreadQueue::getInstance().post([] { engine::Director::getInstance().end(); });
+    });
     launchGame();
     return true;
 }
@@ -131,6 +138,7 @@ bool HeadlessSession::restart(std::string& error) {
 }
 
 void HeadlessSession::stop() {
+    engine::Director::getInstance().setQuitHandler(nullptr);
     releaseEngineServices();
     onDemand_.reset();
     renderer_.reset();

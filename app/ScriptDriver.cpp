@@ -47,6 +47,7 @@ ScriptDriver::ScriptDriver(DriverServices services, std::ostream& out)
         {"press", &ScriptDriver::cmdPress},
         {"release", &ScriptDriver::cmdRelease},
         {"type", &ScriptDriver::cmdType},
+        {"back", &ScriptDriver::cmdBack},
         {"print", &ScriptDriver::cmdPrint},
         {"tree", &ScriptDriver::cmdTree},
         {"expect", &ScriptDriver::cmdExpect},
@@ -268,6 +269,15 @@ int ScriptDriver::cmdRelease(const Command& c) {
     if (!why.empty()) return error(c, why);
     if (!node) return fail(c, "no node matches " + c.words[1]);
     touchUp(worldCentre(node));
+    return Passed;
+}
+
+// The platform's back key (Escape, the phone's back key), through the one entry every platform uses.
+int ScriptDriver::cmdBack(const Command& c) {
+    int r = Passed;
+    if (!needWords(c, 0, 0, "back", r)) return r;
+    if (pressed_) return error(c, "a finger is still pressed; release it first");
+    engine::Director::getInstance().dispatchBackKey();
     return Passed;
 }
 

@@ -108,6 +108,7 @@ private:
     int cmdPress(const Command& c);
     int cmdRelease(const Command& c);
     int cmdType(const Command& c);
+    int cmdBack(const Command& c);
     // Looking.
     int cmdPrint(const Command& c);
     int cmdTree(const Command& c);

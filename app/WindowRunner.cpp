@@ -33,7 +33,10 @@ void runFrames(engine::SdlWindow& window, engine::SdlAudio& sound) {
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     bool first = true;
-    while (window.events().pump()) {
+    // The game's own quit (asked on the menu) ends the loop after the frame that asked.
+    bool quitting = false;
+    director.setQuitHandler([&quitting] { quitting = true; });
+    while (!quitting && window.events().pump()) {
         if (director.isAnimationStopped()) {
             // In the background: nothing to draw, so sleep until the window comes back.
             engine::SdlWindow::waitEvent(100);
@@ -59,6 +62,7 @@ void runFrames(engine::SdlWindow& window, engine::SdlAudio& sound) {
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticks;
         if (spent < FrameSeconds) SDL_Delay(static_cast<Uint32>((FrameSeconds - spent) * 1000));
     }
+    director.setQuitHandler(nullptr);
 }
 }  // namespace
 

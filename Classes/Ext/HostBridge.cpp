@@ -3,6 +3,7 @@
 #include "Common/CommFunc.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/events/NotificationCenter.h"
+#include "engine/scene/Director.h"
 
 namespace Ext {
 
@@ -36,6 +37,10 @@ void hostVideoFinished() {
 void hostShareFinished() {
     engine::MainThreadQueue::getInstance().post(
         [] { engine::NotificationCenter::getInstance().postNotification("screen_shot_image_finish"); });
+}
+
+void hostBackKey() {
+    engine::MainThreadQueue::getInstance().post([] { engine::Director::getInstance().dispatchBackKey(); });
 }
 
 }  // namespace Ext

@@ -42,9 +42,10 @@ public:
     static void setInstance(std::unique_ptr<HostBridge> bridge);
 };
 
-// What the host calls back into the game. Safe from any thread: both are delivered on the
+// What the host calls back into the game. Safe from any thread: each is delivered on the
 // main thread, inside the frame loop.
 void hostVideoFinished();   // a reward video has finished
 void hostShareFinished();   // the share sheet has closed
+void hostBackKey();         // the phone's back key was pressed
 
 }  // namespace Ext

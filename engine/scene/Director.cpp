@@ -3,9 +3,12 @@
 #include <cmath>
 
 #include "engine/base/MainThreadQueue.h"
+#include "engine/events/BackKeyHandler.h"
 #include "engine/events/NotificationCenter.h"
+#include "engine/input/TextInput.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TopmostNode.h"
 #include "engine/scene/TransitionSlideIn.h"
 
 namespace engine {
@@ -62,6 +65,28 @@ void Director::end() {
         running_->cleanup();
         running_.reset();
     }
+}
+
+bool Director::dispatchBackKey() {
+    // A second press while the first one's scene change is pending must not act twice.
+    if (stopped_ || next_ || !running_) return false;
+    // Mid-slide both screens are on stage; the key waits for the one that stays.
+    if (dynamic_cast<TransitionSlideIn*>(running_.get())) return false;
+    TextInput& text = TextInput::getInstance();
+    if (text.activeClient()) {
+        text.stopEditing();
+        return true;
+    }
+    RefPtr<Scene> scene = running_;
+    Node* taker = findTopmost(scene.get(), [](Node* node) {
+        auto* handler = dynamic_cast<BackKeyHandler*>(node);
+        return handler && handler->onBackKey();
+    });
+    return taker != nullptr;
+}
+
+void Director::quit() {
+    if (quitHandler_) quitHandler_();
 }
 
 void Director::mainLoop(float dt) {

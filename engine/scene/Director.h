@@ -41,6 +41,20 @@ public:
     // Used by transitions: the given scene, already on stage, becomes the running scene.
     void runningSceneHandOver(Scene* scene);
 
+    // --- keys and quitting -------------------------------------------------------------------
+    // The back key, from whatever the platform has (Escape, the phone's back key, the browser's
+    // back), on the main thread. A text being edited stops being edited first, as a phone's
+    // keyboard closes; otherwise the shown nodes of the running scene that are BackKeyHandlers
+    // are asked, topmost first, until one takes it. Nothing happens while the application is in
+    // the background or a scene change is pending. True when something took the key.
+    bool dispatchBackKey();
+    // Set by the program where the game may end itself (the desktop window, the script driver);
+    // a phone or browser host leaves it unset and its own back key leaves the game.
+    void setQuitHandler(std::function<void()> handler) { quitHandler_ = std::move(handler); }
+    bool canQuit() const { return static_cast<bool>(quitHandler_); }
+    // Asks the program to end the application (nothing without a quit handler).
+    void quit();
+
     // --- frame loop -------------------------------------------------------------------------
     void mainLoop(float dt);
     void stopAnimation() { stopped_ = true; }
@@ -104,6 +118,7 @@ private:
     EventDispatcher events_;
     Renderer* renderer_ = nullptr;
     std::function<void()> purgeHook_;
+    std::function<void()> quitHandler_;
     struct Capture {
         std::string path;
         std::function<void(bool, const std::string&)> done;

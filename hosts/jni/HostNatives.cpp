@@ -21,6 +21,9 @@ void JNICALL videoFinished(JNIEnv*, jclass) {
 void JNICALL shareFinished(JNIEnv*, jclass) {
     Ext::hostShareFinished();
 }
+void JNICALL backKeyPressed(JNIEnv*, jclass) {
+    Ext::hostBackKey();
+}
 
 bool bind(JNIEnv* env, jclass cls, const char* name, void (*function)(JNIEnv*, jclass)) {
     // The NDK declares these fields const char*, the JDK char*; the JVM only reads them.
@@ -54,7 +57,8 @@ bool registerHostNatives(JNIEnv* env, jclass activityClass) {
     }
     bool video = bind(env, activityClass, "unityAdsCallBack", videoFinished);
     bool share = bind(env, activityClass, "postShareNotification", shareFinished);
-    return video && share;
+    bool back = bind(env, activityClass, "backKeyPressed", backKeyPressed);
+    return video && share && back;
 }
 
 bool installJniHost(JavaVM* vm) {

@@ -4,11 +4,12 @@
 
 namespace hosts {
 
-// Binds the activity's two static native callbacks, "unityAdsCallBack" "()V" (a reward video has
-// finished) and "postShareNotification" "()V" (the share sheet has closed), to the game. They may
-// be called on any Java thread: the game sees them on its main thread, in the frame loop.
-// false, with a log line and no exception left pending, when the class does not declare one of
-// them; the other is bound all the same.
+// Binds the activity's three static native callbacks, "unityAdsCallBack" "()V" (a reward video
+// has finished), "postShareNotification" "()V" (the share sheet has closed) and "backKeyPressed"
+// "()V" (the back key, which the activity's onBackPressed hands to the game instead of finishing),
+// to the game. They may be called on any Java thread: the game sees them on its main thread, in
+// the frame loop. false, with a log line and no exception left pending, when the class does not
+// declare one of them; the others are bound all the same.
 bool registerHostNatives(JNIEnv* env, jclass activityClass);
 
 // The start-up of the library inside a Java process (JNI_OnLoad does this): keeps the VM, finds

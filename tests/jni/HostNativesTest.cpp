@@ -9,7 +9,10 @@
 #include "JniTestSupport.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/base/Ref.h"
+#include "engine/events/BackKeyHandler.h"
 #include "engine/events/NotificationCenter.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "hosts/jni/HostNatives.h"
 
 namespace {
@@ -18,6 +21,16 @@ using jnitest::JniTest;
 using jnitest::Jvm;
 
 struct Observer : engine::Ref {};
+
+// A screen that counts the back keys it hears.
+class BackCounter : public engine::Node, public engine::BackKeyHandler {
+public:
+    bool onBackKey() override {
+        ++presses;
+        return true;
+    }
+    int presses = 0;
+};
 
 class HostNativesTest : public JniTest {
 protected:
@@ -62,11 +75,30 @@ TEST_F(HostNativesTest, CallbacksFromJavaArePostedOnTheNextDrain) {
     }
 }
 
+// The phone's back key reaches the running screen the way Escape does on the desktop, in the
+// frame loop and never on the Java thread that pressed it.
+TEST_F(HostNativesTest, TheBackKeyFromJavaReachesTheRunningScreenOnTheNextDrain) {
+    ASSERT_TRUE(registerOn("org/example/clubroom/AppActivity"));
+    auto& director = engine::Director::getInstance();
+    auto scene = engine::Scene::create();
+    engine::RefPtr<BackCounter> screen(new BackCounter());
+    scene->addChild(screen);
+    director.runWithScene(scene);
+    Jvm::callStatic("org/example/clubroom/AppActivity", "pressBack");
+    EXPECT_EQ(screen->presses, 0);
+    EXPECT_EQ(engine::MainThreadQueue::getInstance().pendingCount(), 1u);
+    engine::MainThreadQueue::getInstance().drain();
+    EXPECT_EQ(screen->presses, 1);
+    EXPECT_EQ(posted, std::vector<std::string>{});
+    director.reset();
+}
+
 TEST_F(HostNativesTest, AClassWithoutTheNativesIsRefusedWithoutAPendingException) {
     EXPECT_FALSE(registerOn("org/example/clubroom/HostRecord"));
     EXPECT_FALSE(env()->ExceptionCheck());
     EXPECT_EQ(logCount("unityAdsCallBack"), 1);
     EXPECT_EQ(logCount("postShareNotification"), 1);
+    EXPECT_EQ(logCount("backKeyPressed"), 1);
     EXPECT_FALSE(hosts::registerHostNatives(env(), nullptr));
     EXPECT_FALSE(hosts::registerHostNatives(nullptr, nullptr));
 }

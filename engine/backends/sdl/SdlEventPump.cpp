@@ -62,11 +62,15 @@ bool SdlEventPump::handleEvent(const SDL_Event& e) {
             float notches = e.wheel.preciseY;
             if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
             // Wheel up shows what lies above, as dragging the content down would.
-            scrollAt(toDesign(e.wheel.mouseX, e.wheel.mouseY), -notches * WheelStep);
+            turnWheelAt(toDesign(e.wheel.mouseX, e.wheel.mouseY), -notches * WheelStep);
             break;
         }
         case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_F12 && e.key.repeat == 0) lastScreenshot_ = saveScreenshot();
+            if (e.key.repeat != 0) break;
+            if (e.key.keysym.sym == SDLK_F12) lastScreenshot_ = saveScreenshot();
+            // Escape is the desktop's back key (and SDL's own back key, where a device has one).
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+                Director::getInstance().dispatchBackKey();
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
@@ -119,9 +123,9 @@ std::string SdlEventPump::saveScreenshot() {
     return path;
 }
 
-bool SdlEventPump::scrollAt(Vec2 designPoint, float dy) {
+bool SdlEventPump::turnWheelAt(Vec2 designPoint, float dy) {
     Scene* scene = Director::getInstance().getRunningScene();
-    return scene && scrollTopmostAt(scene, designPoint, dy);
+    return scene && engine::turnWheelAt(scene, designPoint, dy);
 }
 
 }  // namespace engine

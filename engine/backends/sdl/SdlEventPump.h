@@ -12,8 +12,9 @@ namespace engine {
 class Node;
 
 // Turns SDL events into the engine's: the left mouse button is a finger (touch id 0, design
-// units through the director), the wheel scrolls the scroll view under the pointer, keys and
-// text go to the edit box being edited, F12 saves a screenshot into the writable folder.
+// units through the director), the wheel scrolls the scroll view under the pointer (or reaches
+// the screen's wheel handler), keys and text go to the edit box being edited, Escape is the back
+// key, F12 saves a screenshot into the writable folder.
 // Window events reach the application through its hooks.
 class SdlEventPump {
 public:
@@ -47,8 +48,9 @@ public:
     // Saves the current frame as screenshot-YYYYmmdd-HHMMSS.png (local time) in the writable
     // folder; returns the path, or "" when there is no renderer or the file cannot be written.
     static std::string saveScreenshot();
-    // Scrolls the topmost visible scroll view under the design point; false when there is none.
-    static bool scrollAt(Vec2 designPoint, float dy);
+    // A wheel turn at the design point: a scroll view there scrolls, else the screen's wheel
+    // handler hears it (engine::turnWheelAt); false when nothing used it.
+    static bool turnWheelAt(Vec2 designPoint, float dy);
 
 private:
     Vec2 toDesign(int x, int y) const;

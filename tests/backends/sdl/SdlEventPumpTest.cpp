@@ -8,12 +8,15 @@
 #include "engine/backends/sdl/SdlEventPump.h"
 #include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/backends/sdl/SdlTextInput.h"
+#include "engine/events/BackKeyHandler.h"
 #include "engine/events/Touch.h"
 #include "engine/events/TouchListener.h"
+#include "engine/events/WheelHandler.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/ControlButton.h"
 #include "engine/ui/ScrollView.h"
 
 using namespace engine;
@@ -74,6 +77,21 @@ public:
     void returnPressed() override { log.push_back("return"); }
     void editingStopped() override { log.push_back("stopped"); }
     std::vector<std::string> log;
+};
+
+// A screen that hears the back key and the wheel.
+class KeyScreen : public Layer, public BackKeyHandler, public WheelHandler {
+public:
+    bool onBackKey() override {
+        ++backs;
+        return true;
+    }
+    bool onWheel(float dy) override {
+        wheels.push_back(dy);
+        return true;
+    }
+    int backs = 0;
+    std::vector<float> wheels;
 };
 
 class SdlEventPumpTest : public ::testing::Test {
@@ -220,6 +238,43 @@ TEST_F(SdlEventPumpTest, TheWheelScrollsTheTopmostScrollViewUnderThePointer) {
     dialog->removeFromParent();
     pump.handleEvent(wheel(x1, y1, -1));
     EXPECT_FLOAT_EQ(below->getContentOffset().y, -1400 + SdlEventPump::WheelStep);
+}
+
+// Where no list lies under the pointer, the screen hears the wheel over its own buttons, but a
+// dialog laid over it keeps the wheel, as it keeps a finger.
+TEST_F(SdlEventPumpTest, TheWheelOutsideEveryListReachesTheScreenItTurnsOver) {
+    RefPtr<KeyScreen> screen(new KeyScreen());
+    scene->addChild(screen);
+    auto button = ControlButton::create();
+    button->setPreferredSize(Size(640, 900));
+    button->setPosition(320, 450);
+    screen->addChild(button);
+    SdlEventPump pump(hooks);
+    pump.handleEvent(wheel(180, 400, 1));  // up, over the button
+    pump.handleEvent(wheel(180, 10, -1));  // down, above the button
+    EXPECT_EQ(screen->wheels, (std::vector<float>{-SdlEventPump::WheelStep, SdlEventPump::WheelStep}));
+
+    auto dialog = Layer::create();
+    auto blocker = TouchListener::create();
+    blocker->setSwallowTouches(true);
+    blocker->onTouchBegan = [](Touch*) { return true; };
+    Director::getInstance().getEventDispatcher().addListenerWithSceneGraphPriority(blocker, dialog);
+    scene->addChild(dialog, 10000);
+    pump.handleEvent(wheel(180, 400, 1));
+    EXPECT_EQ(screen->wheels.size(), 2u);
+}
+
+TEST_F(SdlEventPumpTest, EscapeIsTheBackKeyOncePerPress) {
+    RefPtr<KeyScreen> screen(new KeyScreen());
+    scene->addChild(screen);
+    SdlEventPump pump(hooks);
+    pump.handleEvent(key(SDLK_ESCAPE));
+    SDL_Event held = key(SDLK_ESCAPE);
+    held.key.repeat = 1;  // the key held down repeats; the press counts once
+    pump.handleEvent(held);
+    pump.handleEvent(key(SDLK_AC_BACK));
+    pump.handleEvent(key(SDLK_a));
+    EXPECT_EQ(screen->backs, 2);
 }
 
 TEST_F(SdlEventPumpTest, TypedTextAndEditingKeysReachOnlyTheEditedClient) {

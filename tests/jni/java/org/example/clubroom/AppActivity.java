@@ -39,11 +39,17 @@ public final class AppActivity {
 
     public static native void unityAdsCallBack();
     public static native void postShareNotification();
+    public static native void backKeyPressed();
 
     /** Both callbacks, as the SDKs' listeners would call them. */
     public static void fireCallbacks() {
         unityAdsCallBack();
         postShareNotification();
+    }
+
+    /** The back key, as the activity's onBackPressed hands it on (on the UI thread). */
+    public static void pressBack() {
+        backKeyPressed();
     }
 
     /** Both callbacks from a Java thread of their own, as SDK listeners often run. */
