@@ -132,6 +132,16 @@ protected:
         l->onTouchCancelled = [this](Touch* t) { touches.push_back(describe("cancelled", t)); };
         Director::getInstance().getEventDispatcher().addListenerWithFixedPriority(l, -1);
     }
+    // A full-screen layer on top that swallows every touch, as a dialog does.
+    RefPtr<Layer> addDialog() {
+        auto dialog = Layer::create();
+        auto blocker = TouchListener::create();
+        blocker->setSwallowTouches(true);
+        blocker->onTouchBegan = [](Touch*) { return true; };
+        Director::getInstance().getEventDispatcher().addListenerWithSceneGraphPriority(blocker, dialog);
+        scene->addChild(dialog, 10000);
+        return dialog;
+    }
     static std::string describe(const char* what, Touch* t) {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%s %.0f,%.0f", what, t->getLocation().x, t->getLocation().y);
@@ -227,12 +237,7 @@ TEST_F(SdlEventPumpTest, TheWheelScrollsTheTopmostScrollViewUnderThePointer) {
     pump.handleEvent(wheel(x3, y3, -1));
     EXPECT_FLOAT_EQ(below->getContentOffset().y, -1400);
     // A full-screen layer that swallows touches (a dialog) keeps the wheel from the list beneath.
-    auto dialog = Layer::create();
-    auto blocker = TouchListener::create();
-    blocker->setSwallowTouches(true);
-    blocker->onTouchBegan = [](Touch*) { return true; };
-    Director::getInstance().getEventDispatcher().addListenerWithSceneGraphPriority(blocker, dialog);
-    scene->addChild(dialog, 10000);
+    RefPtr<Layer> dialog = addDialog();
     pump.handleEvent(wheel(x1, y1, -1));
     EXPECT_FLOAT_EQ(below->getContentOffset().y, -1400);
     dialog->removeFromParent();
@@ -254,12 +259,7 @@ TEST_F(SdlEventPumpTest, TheWheelOutsideEveryListReachesTheScreenItTurnsOver) {
     pump.handleEvent(wheel(180, 10, -1));  // down, above the button
     EXPECT_EQ(screen->wheels, (std::vector<float>{-SdlEventPump::WheelStep, SdlEventPump::WheelStep}));
 
-    auto dialog = Layer::create();
-    auto blocker = TouchListener::create();
-    blocker->setSwallowTouches(true);
-    blocker->onTouchBegan = [](Touch*) { return true; };
-    Director::getInstance().getEventDispatcher().addListenerWithSceneGraphPriority(blocker, dialog);
-    scene->addChild(dialog, 10000);
+    addDialog();
     pump.handleEvent(wheel(180, 400, 1));
     EXPECT_EQ(screen->wheels.size(), 2u);
 }
