@@ -11,6 +11,9 @@ const char* const TalkTable = "gameInfos/Talk.plist";
 const char* const TalkAtlas = "atlases/Talk/talk.plist";
 constexpr int Members = 5;
 constexpr int Dates = 5;
+// A date price far above anything the jobs pay for, and the most openings a rule may wait for.
+constexpr int MaxPrice = 100000000;
+constexpr int MaxOpenings = 99;
 
 // {"storyNo", "count"}: a story number and how often it must have been opened.
 void checkStoryCount(const TableEntry& owner, const std::string& key, Need need) {
@@ -18,14 +21,35 @@ void checkStoryCount(const TableEntry& owner, const std::string& key, Need need)
     TableEntry rule = owner.child(key);
     if (auto story = rule.integer("storyNo"); story && (*story < 1 || *story > Dates))
         rule.problem("storyNo", "is " + std::to_string(*story) + ": dates are numbered 1 to 5");
-    if (auto count = rule.integer("count"); count && *count < 0)
-        rule.problem("count", "is " + std::to_string(*count) + ": a count of openings is 0 or more");
+    rule.integerIn("count", 0, MaxOpenings, "how often the date must have been opened");
 }
 
 bool storyHasSet(ContentContext& context, int charaId, const std::string& key) {
     const engine::Value* story =
         context.files.table(CharacterRules::storyFile(charaId), engine::Value::Type::Map);
     return !story || story->asValueMap().count(key);
+}
+
+// Whether any answer, ending or set end of the member's story file leads to the text set.
+bool storyLeadsTo(ContentContext& context, int charaId, const std::string& key) {
+    const engine::Value* story =
+        context.files.table(CharacterRules::storyFile(charaId), engine::Value::Type::Map);
+    if (!story) return true;  // the missing file is reported on its own
+    std::vector<const engine::Value*> pending{story};
+    while (!pending.empty()) {
+        const engine::Value* v = pending.back();
+        pending.pop_back();
+        if (v->getType() == engine::Value::Type::Vector)
+            for (const auto& e : v->asValueVector()) pending.push_back(&e);
+        if (v->getType() != engine::Value::Type::Map) continue;
+        for (const auto& [k, e] : v->asValueMap()) {
+            if ((k == "endingKey" || k == "nextKey" || k == "nextTextKey") &&
+                e.getType() == engine::Value::Type::String && e.asString() == key)
+                return true;
+            pending.push_back(&e);
+        }
+    }
+    return false;
 }
 
 void checkPrices(ContentContext& context, const TableEntry& member, int id, const TableEntry& autoTable) {
@@ -51,7 +75,7 @@ void checkPrices(ContentContext& context, const TableEntry& member, int id, cons
             }
             continue;
         }
-        prices.integer(date);
+        prices.integerIn(date, 0, MaxPrice, "the money the date costs");
     }
     (void)context;
 }
@@ -88,14 +112,14 @@ void CharacterRules::checkMembers(ContentContext& context) {
                 continue;
             }
             // The price when the play count is not listed.
-            byCount.integer("over");
+            byCount.integerIn("over", 0, MaxPrice, "the money the date costs");
             for (const auto& [count, p] : byCount.map()) {
                 (void)p;
                 if (count == "over") continue;
                 if (TableEntry::decimalKey(count) < 1)
                     byCount.problem(count, "is not a play count: the prices are keyed by count and \"over\"");
                 else
-                    byCount.integer(count);
+                    byCount.integerIn(count, 0, MaxPrice, "the money the date costs");
             }
         }
     }
@@ -146,12 +170,17 @@ void CharacterRules::checkMembers(ContentContext& context) {
                 if (auto set = ending.string("enableKey"); set && !storyHasSet(context, id, *set))
                     ending.problem("enableKey", "names " + quote(*set) + ", which " + storyFile(id) +
                                                     " has no text set of: the still can never open");
+                else if (set && !storyLeadsTo(context, id, *set))
+                    ending.problem("enableKey", "names " + quote(*set) + ", which no endingKey, nextKey or "
+                                                    "nextTextKey of " + storyFile(id) +
+                                                    " leads to: the ending and its still can never open");
             }
         }
         checkPrices(context, member, id, autoTable);
         if (auto icon = member.string("talkIconPath"))
             context.files.checkFrame(CharacterTable, member.pathOf("talkIconPath"), *icon, {TalkAtlas});
-        checkStoryCount(member, "talkEnableStoryNo", Need::Optional);
+        // Without it the member's chat is never listed.
+        checkStoryCount(member, "talkEnableStoryNo", Need::Required);
     }
 }
 
@@ -259,16 +288,15 @@ void CharacterRules::checkTalk(ContentContext& context) {
             if (numbers.empty()) member.problem("default", "has no reply: the member would never answer");
             checkReplies(lines, numbers);
         }
-        if (const engine::ValueMap* posts = member.dict("story", Need::Optional)) {
+        // The end of each date leaves its post; the thread opens with the first.
+        if (const engine::ValueMap* posts = member.dict("story")) {
             TableEntry byDate = member.child("story");
             for (const auto& [date, v] : *posts) {
                 (void)v;
                 int s = TableEntry::decimalKey(date);
-                if (s < 1 || s > Dates)
-                    byDate.problem(date, "is not a date number 1 to 5: the post is never left");
-                else
-                    byDate.string(date);
+                if (s < 1 || s > Dates) byDate.problem(date, "is not a date number 1 to 5: the post is never left");
             }
+            for (int s = 1; s <= Dates; ++s) byDate.string(std::to_string(s));
         }
     }
 }

@@ -36,6 +36,21 @@ const Notice Notices[] = {
     {"review_grant", "review_grant", "the menu and the club room thank for the review on it"},
 };
 
+// The screens act on Yes only, and a dialog claims every touch, so the dialogs they wait on
+// need a Yes and a way to decline.
+void checkAnswerButtons(const TableEntry& table, const ReadLayout* layout) {
+    for (const auto& n : Notices) {
+        TableEntry entry = table.child(n.dialog);
+        if (!entry.isMap() || !entry.dict("enableBtn", Need::Optional)) continue;
+        const engine::ValueMap& buttons = entry.child("enableBtn").map();
+        bool yes = buttons.count("btnYes") ||
+                   (buttons.count("btnYesCenter") && (!layout || layout->selectorOfMember("btnYesCenter") == "onYes"));
+        if (!yes) entry.problem("enableBtn", std::string("has no Yes button: ") + n.observer);
+        if (!buttons.count("btnNo") && !buttons.count("btnClose"))
+            entry.problem("enableBtn", "has neither btnNo nor btnClose: the player could not decline");
+    }
+}
+
 }  // namespace
 
 const std::vector<std::string>& DialogRules::codeDialogs() {
@@ -131,12 +146,14 @@ void DialogRules::checkCommonDialogs(ContentContext& context) {
             entry.problem("notice", "must be " + quote(n.notice) + ": " + n.observer);
     }
 
+    const ReadLayout* dialogLayout = context.layout("CommonDialog");
+    checkAnswerButtons(table, dialogLayout);
+
     // Yes charges the cost even when the money does not reach it; this notice offers no Yes.
     TableEntry poor = table.child("cantDateNotEnoughMoney");
-    const ReadLayout* layout = context.layout("CommonDialog");
     for (const char* yes : {"btnYes", "btnYesCenter"}) {
         if (!poor.isMap() || engine::valueAt(poor.child("enableBtn").map(), yes).isNull()) continue;
-        bool charges = std::string(yes) == "btnYes" || !layout || layout->selectorOfMember(yes) == "onYes";
+        bool charges = std::string(yes) == "btnYes" || !dialogLayout || dialogLayout->selectorOfMember(yes) == "onYes";
         if (charges)
             poor.child("enableBtn")
                 .problem(yes,

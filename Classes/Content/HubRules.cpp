@@ -105,7 +105,8 @@ void HubRules::checkTutorial(ContentContext& context) {
             entry.problem("", "is " + TableEntry::typeName(entry.value()) + ", expected a dictionary");
             continue;
         }
-        entry.string("text", Need::Optional);
+        // Every step tells the player what to do; without its text the box stays hidden.
+        entry.string("text");
         auto arrow = entry.string("arrow", Need::Optional);
         if (arrow && !arrows.empty()) {
             bool known = false;

@@ -17,6 +17,24 @@ const std::vector<std::string> PlacementKeys = {"characterId", "type", "startAct
 const std::vector<std::string> ActionKeys = {"duration",    "position", "scale",         "zoom", "frameIn",
                                              "frameInLeft", "frameOut", "frameOutRight", "jump"};
 
+// Taps wait while an action or effect runs, so a long one holds the story; ours last 2.5 s at most.
+constexpr double LongestAction = 10;
+constexpr double ScreenWidth = 640;
+constexpr double ScreenHeight = 1136;
+constexpr int MaxCloseness = 100;
+constexpr int MostRepeats = 100;
+// Keys of an entry that act by their presence alone.
+const char* const EntryPresenceKeys[] = {"hideUi", "showUi", "hideHeader", "showHeader", "startSeStop", "endSeStop"};
+const char* const ActionPresenceKeys[] = {"frameIn", "frameInLeft", "frameOut", "frameOutRight"};
+
+void checkDuration(const TableEntry& e, Need need) {
+    e.numberIn("duration", 0, LongestAction, "seconds; taps wait until it ends", need);
+}
+
+void checkScale(const TableEntry& e, const std::string& key, Need need) {
+    e.numberIn(key, 0.1, 5, "a size factor; 1 is as drawn", need);
+}
+
 bool notDict(const TableEntry& e) {
     if (e.isMap()) return false;
     e.problem("", "is " + TableEntry::typeName(e.value()) + ", expected a dictionary");
@@ -51,6 +69,7 @@ void StoryEntryRules::check(ContentContext& context, const StoryFacts& facts, co
                             bool last, const engine::ValueMap& sets) {
     if (notDict(entry)) return;
     unknownKeys(entry, EntryKeys, "a text entry");
+    for (const char* key : EntryPresenceKeys) entry.presence(key);
     entry.string("contents");
     entry.string("name");
     if (entry.has("showCharacters")) checkPlacements(context, facts, entry);
@@ -85,6 +104,8 @@ void StoryEntryRules::checkPlacements(ContentContext& context, const StoryFacts&
     if (!entry.dict("showCharacters")) return;
     entry.string("talkCharacterId");
     TableEntry placements = entry.child("showCharacters");
+    placements.presence("hide");
+    placements.presence("positionMaintenance");
     if (placements.has("hide")) return;  // everyone is hidden, whatever else is there
     for (int n : placements.numbered(placements.map(), "the placements", {"hide", "positionMaintenance"})) {
         TableEntry p = placements.child(std::to_string(n));
@@ -111,22 +132,23 @@ void StoryEntryRules::checkPlacements(ContentContext& context, const StoryFacts&
 
 void StoryEntryRules::checkAction(const TableEntry& action) {
     unknownKeys(action, ActionKeys, "a character action");
-    action.number("duration", Need::Optional);
-    action.number("scale", Need::Optional);
+    for (const char* key : ActionPresenceKeys) action.presence(key);
+    checkDuration(action, Need::Optional);
+    checkScale(action, "scale", Need::Optional);
     if (action.dict("position", Need::Optional)) {
         TableEntry position = action.child("position");
-        position.number("x");
-        position.number("y");
+        position.numberIn("x", -ScreenWidth, ScreenWidth, "from the middle of the screen");
+        position.numberIn("y", -ScreenHeight, ScreenHeight, "from the member's place");
     }
     if (action.dict("zoom", Need::Optional)) {
         TableEntry zoom = action.child("zoom");
-        zoom.number("startScale");
-        zoom.number("endScale");
+        checkScale(zoom, "startScale", Need::Required);
+        checkScale(zoom, "endScale", Need::Required);
     }
     if (action.dict("jump", Need::Optional)) {
         TableEntry jump = action.child("jump");
-        jump.integer("height");
-        jump.integer("count");
+        jump.integerIn("height", 0, static_cast<long long>(ScreenHeight), "units of a hop");
+        jump.integerIn("count", 0, MostRepeats, "hops");
     }
 }
 
@@ -154,7 +176,7 @@ void StoryEntryRules::checkEffects(ContentContext& context, const StoryFacts& fa
             }
             checkOpacity(fade, "startOpacity", Need::Required);
             checkOpacity(fade, "endOpacity", Need::Required);
-            fade.number("duration");
+            checkDuration(fade, Need::Required);
         } else if (effect.dict("actionSprite", Need::Optional)) {
             TableEntry sprite = effect.child("actionSprite");
             unknownKeys(sprite, {"targetNode", "type", "path", "duration"}, "an effect picture");
@@ -172,7 +194,7 @@ void StoryEntryRules::checkEffects(ContentContext& context, const StoryFacts& fa
                 context.files.checkFrame(entry.file(), sprite.pathOf("path"), *path, facts.effectAtlases);
             else if (type && path)
                 context.files.checkFile(entry.file(), sprite.pathOf("path"), *path, "picture");
-            sprite.number("duration");
+            checkDuration(sprite, Need::Required);
         } else {
             effect.problem("", "has neither fadeLayer nor actionSprite: it does nothing");
         }
@@ -196,8 +218,8 @@ void StoryEntryRules::checkSounds(ContentContext& context, const TableEntry& ent
         }
         unknownKeys(sound, {"key", "count", "interval"}, "a repeated sound");
         if (auto name = sound.string("key")) context.checkSe(entry.file(), sound.pathOf("key"), *name);
-        sound.integer("count");
-        sound.number("interval");
+        sound.integerIn("count", 1, MostRepeats, "times it plays");
+        sound.numberIn("interval", 0, LongestAction, "seconds between plays");
     }
 }
 
@@ -217,7 +239,7 @@ void StoryEntryRules::checkQuestions(const StoryFacts& facts, const TableEntry& 
         if (notDict(q)) continue;
         unknownKeys(q, {"text", "closeness", "nextKey"}, "a question");
         q.string("text");
-        q.integer("closeness");
+        q.integerIn("closeness", -MaxCloseness, MaxCloseness, "closeness gained, which runs 0 to 100");
         if (q.has("nextKey")) checkSetName(q, "nextKey", sets, "it follows this answer");
     }
 }
@@ -233,7 +255,7 @@ void StoryEntryRules::checkEndings(const TableEntry& entry, const engine::ValueM
         if (notDict(e)) continue;
         unknownKeys(e, {"closeness", "endingKey"}, "an ending");
         checkSetName(e, "endingKey", sets, "the ending it chooses");
-        auto threshold = e.integer("closeness");
+        auto threshold = e.integerIn("closeness", 0, MaxCloseness, "closeness runs 0 to 100");
         if (!threshold) continue;
         // The first ending whose threshold is met wins.
         for (const auto& [m, t] : earlier)

@@ -120,12 +120,19 @@ StoryFacts StoryRules::gatherFacts(ContentContext& context) {
         const engine::Value& expressions = engine::valueAt(characters->asValueMap(), "facialAxpression");
         if (expressions.getType() == engine::Value::Type::Map) {
             facts.expressions = &expressions.asValueMap();
-            std::set<std::string> atlases;
+            // Only the atlases of the members on stage are loaded, and an effect picture may show
+            // beside any of them: its atlas must be one that every member lists.
+            bool first = true;
             for (const auto& [id, member] : *facts.expressions) {
                 (void)id;
+                std::set<std::string> own;
                 for (const auto& atlas : engine::valueAt(member.asValueMap(), "plistFiles").asValueVector())
-                    if (atlases.insert(atlas.asString()).second)
-                        facts.effectAtlases.push_back(atlas.asString());
+                    own.insert(atlas.asString());
+                if (first)
+                    facts.effectAtlases.assign(own.begin(), own.end());
+                else
+                    std::erase_if(facts.effectAtlases, [&own](const std::string& a) { return !own.count(a); });
+                first = false;
             }
         }
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace content {
@@ -66,6 +67,49 @@ std::optional<double> TableEntry::number(const std::string& key, Need need) cons
     if (v->isNumber()) return v->asDouble();
     problem(key, "is " + typeName(*v) + ", expected a number");
     return std::nullopt;
+}
+
+namespace {
+// "1000000" as "1,000,000"; reals keep what they need.
+std::string shown(double v) {
+    if (std::floor(v) != v || std::fabs(v) >= 1e15) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%g", v);
+        return buf;
+    }
+    std::string digits = std::to_string(static_cast<long long>(std::fabs(v)));
+    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<size_t>(i), ",");
+    return (v < 0 ? "-" : "") + digits;
+}
+}  // namespace
+
+std::optional<int> TableEntry::integerIn(const std::string& key, long long lo, long long hi,
+                                         const std::string& meaning, Need need) const {
+    auto v = integer(key, need);
+    if (v && (*v < lo || *v > hi)) {
+        problem(key, "is " + shown(*v) + ": expected " + shown(static_cast<double>(lo)) + " to " +
+                         shown(static_cast<double>(hi)) + " (" + meaning + ")");
+        return std::nullopt;
+    }
+    return v;
+}
+
+std::optional<double> TableEntry::numberIn(const std::string& key, double lo, double hi,
+                                           const std::string& meaning, Need need) const {
+    auto v = number(key, need);
+    if (v && !(*v >= lo && *v <= hi)) {
+        problem(key, "is " + shown(*v) + ": expected " + shown(lo) + " to " + shown(hi) + " (" + meaning + ")");
+        return std::nullopt;
+    }
+    return v;
+}
+
+void TableEntry::presence(const std::string& key) const {
+    const Value* v = find(key);
+    if (!v || (v->getType() == Value::Type::Bool && v->asBool())) return;
+    problem(key, "is " + (v->getType() == Value::Type::Bool ? std::string("false") : typeName(*v)) +
+                     ": only its presence is read, so it acts whatever its value; write <true/> or leave "
+                     "the key out");
 }
 
 const engine::ValueMap* TableEntry::dict(const std::string& key, Need need) const {

@@ -37,6 +37,15 @@ public:
     std::optional<int> integer(const std::string& key, Need need = Need::Required) const;
     std::optional<double> number(const std::string& key, Need need = Need::Required) const;
     const engine::ValueMap* dict(const std::string& key, Need need = Need::Required) const;
+    // A whole number or a number from lo to hi; one outside is reported with `meaning` (what
+    // the value is, so the author sees why the range holds) and given as nullopt.
+    std::optional<int> integerIn(const std::string& key, long long lo, long long hi, const std::string& meaning,
+                                 Need need = Need::Required) const;
+    std::optional<double> numberIn(const std::string& key, double lo, double hi, const std::string& meaning,
+                                   Need need = Need::Required) const;
+    // A key the game reads by its presence alone, so that any value, even false or "no", acts:
+    // only <true/> says what it does.
+    void presence(const std::string& key) const;
     const engine::ValueVector* array(const std::string& key, Need need = Need::Required) const;
 
     // The entry of a key (or array index) below this one; its value is Null when absent.

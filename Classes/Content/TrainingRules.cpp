@@ -1,5 +1,6 @@
 #include "Content/TrainingRules.h"
 
+#include <optional>
 #include <set>
 
 #include "Content/TableEntry.h"
@@ -17,6 +18,18 @@ constexpr int Members = 5;
 // Customers walk between customerMinY and (screen height - customerMaxY); the shortest screen
 // the game fits leaves this much for both margins.
 constexpr int WalkMargins = 780;
+// The design space the places are drawn in.
+constexpr double ScreenWidth = 640;
+constexpr double ScreenHeight = 1136;
+// Upper ends far above what the economy uses, so only a slip of the keyboard passes them: money
+// per customer and experience per level, money prices, coin prices, a restock wait (30 days)
+// and the closeness a present gives or takes.
+constexpr int MaxPay = 1000000;
+constexpr int MaxLevelExperience = 1000000;
+constexpr int MaxPrice = 100000000;
+constexpr int MaxCoinPrice = 100000;
+constexpr int MaxRestockSeconds = 30 * 24 * 60 * 60;
+constexpr int MaxClosenessChange = 100;
 
 void checkLevels(ContentContext& context, const TableEntry& place, const std::string& atlas) {
     const engine::ValueMap* levels = place.dict("levels");
@@ -24,6 +37,8 @@ void checkLevels(ContentContext& context, const TableEntry& place, const std::st
     TableEntry table = place.child("levels");
     std::vector<int> numbers = table.numbered(*levels, "the levels");
     if (numbers.empty()) place.problem("levels", "has no level: a place starts at level 1");
+    std::optional<int> previousPay;
+    int previousLevel = 0;
     for (int n : numbers) {
         TableEntry level = table.child(std::to_string(n));
         if (!level.isMap()) {
@@ -33,8 +48,14 @@ void checkLevels(ContentContext& context, const TableEntry& place, const std::st
         if (auto frame = level.string("imgPath"))
             context.files.checkFrame(PlaceTable, level.pathOf("imgPath"), *frame, {atlas});
         level.string("name");
-        level.integer("point");
-        auto need = level.integer("levelUpExp");
+        auto pay = level.integerIn("point", 0, MaxPay, "money per customer");
+        if (pay && previousPay && *pay < *previousPay)
+            level.problem("point", "is " + std::to_string(*pay) + ", less than level " +
+                                       std::to_string(previousLevel) + "'s " + std::to_string(*previousPay) +
+                                       ": a level-up would lower the pay");
+        previousPay = pay;
+        previousLevel = n;
+        auto need = level.integerIn("levelUpExp", 0, MaxLevelExperience, "experience to leave the level");
         if (!need) continue;
         const bool last = n == numbers.back();
         if (!last && *need < 1)
@@ -79,13 +100,13 @@ void TrainingRules::checkPlaces(ContentContext& context) {
         if (atlas) atlases.push_back(*atlas);
         if (auto bg = place.string("imgBgPath"))
             context.files.checkFile(PlaceTable, place.pathOf("imgBgPath"), *bg, "picture");
-        place.number("charaPosX");
-        place.number("charaPosY");
+        place.numberIn("charaPosX", 0, ScreenWidth, "a point of the 640-wide screen");
+        place.numberIn("charaPosY", 0, ScreenHeight, "a height in the 1136-high screen");
         for (const char* key : {"imgCustomerPath", "customerSerifPath"})
             if (auto frame = place.string(key))
                 context.files.checkFrame(PlaceTable, place.pathOf(key), *frame, atlases);
-        auto maxY = place.integer("customerMaxY");
-        auto minY = place.integer("customerMinY");
+        auto maxY = place.integerIn("customerMaxY", 0, WalkMargins, "a margin from the top of the screen");
+        auto minY = place.integerIn("customerMinY", 0, WalkMargins, "a margin from the bottom of the screen");
         if (maxY && minY && *maxY + *minY >= WalkMargins)
             place.problem("customerMaxY", "plus customerMinY is " + std::to_string(*maxY + *minY) +
                                               ": keep the sum under " + std::to_string(WalkMargins) +
@@ -95,8 +116,8 @@ void TrainingRules::checkPlaces(ContentContext& context) {
             TableEntry option = place.child("imgOption");
             if (auto frame = option.string("imgOptionPath"))
                 context.files.checkFrame(PlaceTable, option.pathOf("imgOptionPath"), *frame, atlases);
-            option.number("x");
-            option.number("y");
+            option.numberIn("x", 0, ScreenWidth, "a point of the 640-wide screen");
+            option.numberIn("y", 0, ScreenHeight, "a height in the 1136-high screen");
         }
         if (atlas) checkLevels(context, place, *atlas);
     }
@@ -125,8 +146,8 @@ void TrainingRules::checkItems(ContentContext& context) {
             context.files.checkFrame(ItemTable, item.pathOf("imgPath"), *frame, {ShopAtlas});
         if (auto picture = item.string("imgDialogPath"))
             context.files.checkFile(ItemTable, item.pathOf("imgDialogPath"), *picture, "picture");
-        item.integer("price");
-        item.integer("needPoint");
+        item.integerIn("price", 0, MaxPrice, "money paid for it; a negative price would pay the player");
+        item.integerIn("needPoint", 0, MaxCoinPrice, "coins paid for it; a negative price would pay the player");
         if (auto se = item.string("se", Need::Optional)) context.checkSe(ItemTable, item.pathOf("se"), *se);
         auto type = item.string("itemType");
         if (!type) continue;
@@ -142,10 +163,12 @@ void TrainingRules::checkItems(ContentContext& context) {
             item.problem("stock",
                          "is " + quote(stock->asString()) + ": expected \"infinite\" or a whole number");
         else if (stock->getType() != engine::Value::Type::String)
-            item.integer("stock");
+            item.integerIn("stock", 0, MaxRestockSeconds, "seconds until it can be bought again");
         if (item.dict("characterEffect")) {
             TableEntry effect = item.child("characterEffect");
-            for (int id = 1; id <= Members; ++id) effect.integer(std::to_string(id));
+            for (int id = 1; id <= Members; ++id)
+                effect.integerIn(std::to_string(id), -MaxClosenessChange, MaxClosenessChange,
+                                 "closeness gained, which runs 0 to 100");
         }
     }
     for (const auto& key : codeItems())

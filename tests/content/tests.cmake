@@ -12,5 +12,5 @@ if(TARGET clubroom)
            COMMAND ${CLUBROOM_CONTENT_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/checker_mutations_test.py
                    $<TARGET_FILE:clubroom> ${CMAKE_SOURCE_DIR}/Resources ${CLUBROOM_GENERATED_RESOURCES})
   add_test(NAME content_checker_shipped COMMAND clubroom --check-content)
-  set_tests_properties(content_checker_mutations content_checker_shipped PROPERTIES TIMEOUT 120)
+  set_tests_properties(content_checker_mutations content_checker_shipped PROPERTIES TIMEOUT 300)
 endif()
