@@ -23,9 +23,9 @@ int runContentCheck(const std::vector<std::string>& args) {
     std::error_code ec;
     options.dataDir = std::filesystem::temp_directory_path(ec).string();
     Folders folders;
-    std::string error;
+    StartupError error;
     if (!resolveFolders(options, folders, error)) {
-        std::fprintf(stderr, "clubroom: %s\n", error.c_str());
+        std::fprintf(stderr, "clubroom: %s\n", error.message.c_str());
         return 2;
     }
     engine::FileUtils::getInstance().setSearchPaths(folders.resources);

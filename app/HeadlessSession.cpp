@@ -55,7 +55,11 @@ HeadlessSession::~HeadlessSession() {
 }
 
 bool HeadlessSession::start(std::string& error) {
-    if (!resolveFolders(options_, folders_, error) || !prepareEngine(folders_, error)) return false;
+    StartupError why;
+    if (!resolveFolders(options_, folders_, why) || !prepareEngine(folders_, why)) {
+        error = why.message;
+        return false;
+    }
     started_ = true;
     clock_ = std::make_unique<VirtualClock>(options_.now.value_or(static_cast<int64_t>(std::time(nullptr))));
     engine::Random::seed(options_.seed);
@@ -128,7 +132,11 @@ bool HeadlessSession::restart(std::string& error) {
     services_.textInput = nullptr;
     services_.host = nullptr;
     services_.desktopHost = nullptr;
-    if (!prepareEngine(folders_, error)) return false;
+    StartupError why;
+    if (!prepareEngine(folders_, why)) {
+        error = why.message;
+        return false;
+    }
     // A new process seeds its random source as the first one did.
     engine::Random::seed(options_.seed);
     installLaunchServices();

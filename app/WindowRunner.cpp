@@ -64,6 +64,15 @@ void runFrames(engine::SdlWindow& window, engine::SdlAudio& sound) {
     }
     director.setQuitHandler(nullptr);
 }
+// On the terminal and, since a game started from a desktop has no terminal in sight, in a
+// message box.
+void reportStartupError(const StartupError& e) {
+    std::fprintf(stderr, "clubroom: %s\n", e.message.c_str());
+    std::string why;
+    if (!engine::SdlWindow::showError(StartupErrorTitle, e.windowText(), why))
+        std::fprintf(stderr, "clubroom: cannot show the message in a window either: %s\n", why.c_str());
+    SDL_Quit();
+}
 }  // namespace
 
 int runWindow(const AppOptions& options) {
@@ -75,11 +84,12 @@ int runWindow(const AppOptions& options) {
         return 1;
     }
     Folders folders;
-    std::string error;
-    if (!resolveFolders(options, folders, error) || !prepareEngine(folders, error)) {
-        std::fprintf(stderr, "clubroom: %s\n", error.c_str());
+    StartupError startupError;
+    if (!resolveFolders(options, folders, startupError) || !prepareEngine(folders, startupError)) {
+        reportStartupError(startupError);
         return 1;
     }
+    std::string error;
     auto& director = engine::Director::getInstance();
     engine::SdlEventPump::Hooks hooks;
     hooks.enteredBackground = gameDidEnterBackground;

@@ -82,6 +82,7 @@ struct KeyValueStore::Impl {
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* erase = nullptr;
     std::string path;
+    std::string openError;
     bool warnedClosed = false;
 
     ~Impl() { closeDb(); }
@@ -167,7 +168,7 @@ struct KeyValueStore::Impl {
                 return OpenResult::Damaged;
             }
             if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED) {
-                error = "the store is in use by another process";
+                error = InUse;
             }
             closeDb();
             return OpenResult::Failed;
@@ -293,7 +294,8 @@ KeyValueStore& KeyValueStore::getInstance() {
 bool KeyValueStore::open(const std::string& path) {
     std::lock_guard lock(impl_->mutex);
     impl_->closeDb();
-    std::string error;
+    std::string& error = impl_->openError;
+    error.clear();
     OpenResult result = impl_->tryOpen(path, error);
     if (result == OpenResult::Ok) return true;
     if (result == OpenResult::Failed) {
@@ -305,17 +307,25 @@ bool KeyValueStore::open(const std::string& path) {
     if (!aside) {
         log("KeyValueStore: %s is damaged (%s) and was left in place, store not opened: %s", path.c_str(),
             error.c_str(), moveError.c_str());
+        error = "it is damaged (" + error + ") and cannot be moved aside: " + moveError;
         return false;
     }
     std::string freshError;
     if (impl_->tryOpen(path, freshError) != OpenResult::Ok) {
         log("KeyValueStore: %s is damaged (%s), moved it to %s, but cannot start a fresh store: %s",
             path.c_str(), error.c_str(), aside->c_str(), freshError.c_str());
+        error = "it was damaged and moved to " + *aside + ", but a fresh store cannot start: " + freshError;
         return false;
     }
     log("KeyValueStore: %s is damaged (%s); moved it to %s and started a fresh store", path.c_str(),
         error.c_str(), aside->c_str());
+    error.clear();
     return true;
+}
+
+std::string KeyValueStore::getOpenError() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->openError;
 }
 
 void KeyValueStore::close() {

@@ -29,6 +29,9 @@ public:
     // started. Returns false with one log line when the store cannot be opened at all, e.g. a
     // missing folder or another process holding it.
     bool open(const std::string& path);
+    // Why the last open failed ("" after one that succeeded): SQLite's reason, or InUse.
+    std::string getOpenError() const;
+    static constexpr const char* InUse = "the store is in use by another process";
     void close();
     bool isOpen() const;
     // The path given to the last successful open, empty while closed.

@@ -19,7 +19,10 @@ if(TARGET clubroom_app AND TARGET clubroom)
            COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/command_line.sh $<TARGET_FILE:clubroom_e2e> ${CMAKE_CURRENT_BINARY_DIR}/e2e/command_line)
   add_test(NAME e2e.window
            COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/window.sh $<TARGET_FILE:clubroom> ${CMAKE_CURRENT_BINARY_DIR}/e2e/window)
-  set_tests_properties(e2e.command_line e2e.window PROPERTIES TIMEOUT 120)
+  add_test(NAME e2e.startup_errors
+           COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/startup_errors.sh $<TARGET_FILE:clubroom> ${CMAKE_SOURCE_DIR}/Resources
+                   ${CMAKE_CURRENT_BINARY_DIR}/e2e/startup_errors)
+  set_tests_properties(e2e.command_line e2e.window e2e.startup_errors PROPERTIES TIMEOUT 120)
   set_tests_properties(e2e.window PROPERTIES SKIP_RETURN_CODE 77)
 endif()
 if(TARGET backend_tests)

@@ -14,6 +14,12 @@ bool SdlWindow::hasDisplay() {
     return false;
 }
 
+bool SdlWindow::showError(const std::string& title, const std::string& text, std::string& error) {
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0) return true;
+    error = SDL_GetError();
+    return false;
+}
+
 std::unique_ptr<SdlWindow> SdlWindow::open(const Options& options, SdlEventPump::Hooks hooks,
                                            std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

@@ -37,6 +37,9 @@ public:
     void getOutputSize(int& width, int& height) const;
     // Blocks until an event arrives or the time runs out (used while minimised).
     static void waitEvent(int milliseconds);
+    // A message box with an error, shown until the player closes it; false (with the reason in
+    // `error`) when the desktop cannot show one.
+    static bool showError(const std::string& title, const std::string& text, std::string& error);
 
 private:
     SdlWindow() = default;
