@@ -237,6 +237,12 @@ TEST(Plist, AcceptsWhatOtherWritersProduce) {
     const Case cases[] = {
         {"\xEF\xBB\xBF<plist><string>bom</string></plist>", Value("bom")},
         {"<plist><string><![CDATA[a<b]]> &amp; c</string></plist>", Value("a<b & c")},
+        // Our writer never writes these references, so only another writer's file shows that
+        // each is read as its own character.
+        {"<plist><string>&quot;say&quot; &apos;it&apos; &lt;&gt;</string></plist>", Value("\"say\" 'it' <>")},
+        {"<plist><dict><key>it&apos;s &quot;k&quot;</key><true/></dict></plist>",
+         Value(ValueMap{{"it's \"k\"", Value(true)}})},
+        {"<plist><string>&#65;&#x42;&#x1F600;</string></plist>", Value("AB\xF0\x9F\x98\x80")},
         {"<plist><string>a<!-- note -->b</string></plist>", Value("ab")},
         {"<plist><data>AQID</data></plist>", Value("\x01\x02\x03")},
         {"<plist><data>QQ</data></plist>", Value("A")},

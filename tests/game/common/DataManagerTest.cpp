@@ -62,9 +62,14 @@ TEST_F(DataManagerTest, MoneyAndCoinsSaturateInsteadOfWrapping) {
     data.setPoint(INT_MAX - 1);
     data.addPoint(-5);
     EXPECT_EQ(data.getPoint(), INT_MAX - 6);
+    // Taking a negative amount adds it, saturating like addMoney; wrapping would give a negative
+    // difference, which would be stored as 0.
     data.setMoney(5);
-    data.minusMoney(INT_MIN);  // a hostile amount must not overflow into a huge balance
-    EXPECT_GE(data.getMoney(), 0);
+    data.minusMoney(INT_MIN);
+    EXPECT_EQ(data.getMoney(), INT_MAX);
+    data.setPoint(5);
+    data.minusPoint(INT_MIN);
+    EXPECT_EQ(data.getPoint(), INT_MAX);
 }
 
 TEST_F(DataManagerTest, KeysUseTheirDocumentedFormats) {
@@ -84,7 +89,8 @@ TEST_F(DataManagerTest, KeysUseTheirDocumentedFormats) {
 }
 
 TEST_F(DataManagerTest, TutorialStepNeverPassesTheLastDefinedStep) {
-    int steps = static_cast<int>(engine::FileUtils::getInstance().getValueMapFromFile("gameInfos/Tutorial.plist").size());
+    int steps = static_cast<int>(
+        engine::FileUtils::getInstance().getValueMapFromFile("gameInfos/Tutorial.plist").size());
     ASSERT_GT(steps, 1);
     data.setTutorialNo(99);
     EXPECT_EQ(data.getTutorialNo(), steps);
@@ -125,7 +131,8 @@ TEST_F(DataManagerTest, MoneyBonusWindowIsAbsoluteAndDailyBonusIsPerLocalDay) {
 // the game's own writes keep.
 TEST_F(DataManagerTest, EveryStoredValueIsHeldToItsRangeOnRead) {
     const int levels1 = DataManager::getTrainingLevelCount(1);
-    const int steps = static_cast<int>(engine::FileUtils::getInstance().getValueMapFromFile("gameInfos/Tutorial.plist").size());
+    const int steps = static_cast<int>(
+        engine::FileUtils::getInstance().getValueMapFromFile("gameInfos/Tutorial.plist").size());
     ASSERT_GT(levels1, 1);
     const int t = static_cast<int>(now);
     struct Case {
@@ -161,10 +168,13 @@ TEST_F(DataManagerTest, EveryStoredValueIsHeldToItsRangeOnRead) {
         {"customer_touched_time_2", INT_MIN, [&] { return data.getCustomerTouchedTime(2); }, 0},
         {"customer_remaining_count_2", INT_MAX, [&] { return data.getCustomerRemainingCount(2); }, 5},
         {"customer_remaining_count_2", INT_MIN, [&] { return data.getCustomerRemainingCount(2); }, 0},
-        {"money_bonus_item_effect_time", INT_MAX, [&] { return data.getMoneyBonusItemEffectTime(); }, t + 3600},
+        {"money_bonus_item_effect_time", INT_MAX, [&] { return data.getMoneyBonusItemEffectTime(); },
+         t + 3600},
         {"money_bonus_item_effect_time", INT_MIN, [&] { return data.getMoneyBonusItemEffectTime(); }, 0},
-        {"item_count_training_item_fever", INT_MAX, [&] { return data.getItemCount("training_item_fever"); }, 99},
-        {"item_count_training_item_fever", INT_MIN, [&] { return data.getItemCount("training_item_fever"); }, 0},
+        {"item_count_training_item_fever", INT_MAX, [&] { return data.getItemCount("training_item_fever"); },
+         99},
+        {"item_count_training_item_fever", INT_MIN, [&] { return data.getItemCount("training_item_fever"); },
+         0},
         {"item_buy_time_present_item_4", INT_MAX, [&] { return data.getItemBuyTime("present_item_4"); }, t},
         {"video_ad_finish_time", INT_MAX, [&] { return data.getVideoAdFinishTime(); }, t},
         {"video_ad_finish_time", INT_MIN, [&] { return data.getVideoAdFinishTime(); }, 0},

@@ -86,6 +86,20 @@ TEST_F(TrainingCustomerVisitTest, TheArrivalTimerNeverMakesASixthChild) {
     EXPECT_EQ(screen()->getRawCustomerCount(), 5);
 }
 
+TEST_F(TrainingCustomerVisitTest, AnArrivalDueWhenThePlaceHasFilledUpAddsNoOne) {
+    // Four waiting, so the arrival timer runs; the item fills the place before it fires.
+    data().setCustomerRemainingCount(1, 4);
+    KeyValueStore::getInstance().setIntegerForKey("customer_touched_time_1", static_cast<int>(now) - 3);
+    open(1);
+    ASSERT_EQ(screen()->getRawCustomerCount(), 4);
+    auto item = Node::create();
+    item->setName("training_item_immediately_appearance");
+    NotificationCenter::getInstance().postNotification("training_item_use", item);
+    ASSERT_EQ(screen()->getRawCustomerCount(), 5);
+    frames(60 * 25);  // past the arrival that was due after 10 s, and one more period
+    EXPECT_EQ(screen()->getRawCustomerCount(), 5);
+}
+
 TEST_F(TrainingCustomerVisitTest, ATappedCustomerLeavesAndTheNextArrivesTenSecondsLater) {
     open(1);
     ASSERT_TRUE(tapCustomer());
