@@ -5,11 +5,14 @@
 #include "app/NodeQuery.h"
 #include "app/ScriptDriver.h"
 #include "app/ScriptWords.h"
+#include "app/check/PictureAlpha.h"
+#include "app/check/ScreenChecker.h"
 #include "engine/backends/headless/HeadlessTextInput.h"
 #include "engine/backends/headless/RecordingAudio.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TransitionSlideIn.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/EditBox.h"
 #include "hosts/desktop/DesktopHostBridge.h"
@@ -107,6 +110,21 @@ int ScriptDriver::cmdScreenshot(const Command& c) {
     engine::Director::getInstance().drawScene();
     if (!services_.renderer->saveFrameToPng(file)) return error(c, "cannot write " + file);
     return Passed;
+}
+
+int ScriptDriver::cmdCheckScreen(const Command& c) {
+    int r = Passed;
+    if (!needWords(c, 0, 0, "check-screen", r)) return r;
+    engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+    if (!scene) return error(c, "no scene is running");
+    if (dynamic_cast<engine::TransitionSlideIn*>(scene))
+        return error(c, "a transition is running; wait until it ends");
+    if (!pictures_) pictures_ = std::make_unique<PictureAlpha>();
+    std::vector<ScreenFault> faults = checkScreen(*scene, *pictures_);
+    if (faults.empty()) return Passed;
+    for (const ScreenFault& f : faults) out_ << "FAULT " << f.rule << ": " << f.text << '\n';
+    return fail(c, std::to_string(faults.size()) + (faults.size() == 1 ? " fault" : " faults") + " on " +
+                       sceneName(scene));
 }
 
 int ScriptDriver::cmdGet(const Command& c) {

@@ -7,6 +7,7 @@
 #include "app/SceneOpeners.h"
 #include "app/ScriptWords.h"
 #include "app/VirtualClock.h"
+#include "app/check/PictureAlpha.h"
 #include "engine/platform/Clock.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -52,6 +53,7 @@ ScriptDriver::ScriptDriver(DriverServices services, std::ostream& out)
         {"tree", &ScriptDriver::cmdTree},
         {"expect", &ScriptDriver::cmdExpect},
         {"screenshot", &ScriptDriver::cmdScreenshot},
+        {"check-screen", &ScriptDriver::cmdCheckScreen},
         {"get", &ScriptDriver::cmdGet},
         {"expect-get", &ScriptDriver::cmdExpectGet},
         {"set", &ScriptDriver::cmdSet},
@@ -65,6 +67,8 @@ ScriptDriver::ScriptDriver(DriverServices services, std::ostream& out)
         {"expect-no-host-call", &ScriptDriver::cmdExpectNoHostCall},
     };
 }
+
+ScriptDriver::~ScriptDriver() = default;
 
 int ScriptDriver::runCommand(const Command& c) {
     auto it = handlers_.find(c.words[0]);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ class RecordingHostBridge;
 
 namespace app {
 
+class PictureAlpha;
 class VirtualClock;
 
 // What the driver works with. Anything left null makes the commands that need it an ERROR.
@@ -51,6 +53,7 @@ public:
     static constexpr double DefaultUntilLimit = 600;
 
     ScriptDriver(DriverServices services, std::ostream& out);
+    ~ScriptDriver();
 
     // Runs the script to its end or to the first FAIL or ERROR. `path` is the script's file, beside
     // which `include` looks for fragments; without one they are looked for in the working folder.
@@ -114,6 +117,7 @@ private:
     int cmdTree(const Command& c);
     int cmdExpect(const Command& c);
     int cmdScreenshot(const Command& c);
+    int cmdCheckScreen(const Command& c);
     // Store, host and sound.
     int cmdGet(const Command& c);
     int cmdExpectGet(const Command& c);
@@ -137,6 +141,8 @@ private:
     DriverServices services_;
     std::ostream& out_;
     std::map<std::string, Handler> handlers_;
+    // The pictures check-screen has looked at, decoded once.
+    std::unique_ptr<PictureAlpha> pictures_;
     bool pressed_ = false;
     engine::Vec2 pressedAt_;
     long framesRun_ = 0;

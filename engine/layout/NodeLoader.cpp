@@ -40,6 +40,7 @@ void NodeLoader::applyCommonProperties(Node* node, NodeProperties& props) {
     if (auto v = props.getBool("cascadeOpacity")) node->setCascadeOpacityEnabled(*v);
     if (auto v = props.getColor("color")) node->setColor(*v);
     if (auto v = props.getInt("opacity", 0, 255)) node->setOpacity(static_cast<uint8_t>(*v));
+    if (auto v = props.getStringList("mayOverlap")) node->setMayOverlap(*v);
 }
 
 RefPtr<Node> LayerLoader::createKindNode() {

@@ -392,6 +392,18 @@ void Node::resume() {
     d.getActionManager().resumeTarget(this);
 }
 
+void Node::setMayOverlap(std::vector<std::string> names) {
+    if (names.empty())
+        mayOverlap_.reset();
+    else
+        mayOverlap_ = std::make_unique<std::vector<std::string>>(std::move(names));
+}
+
+const std::vector<std::string>& Node::getMayOverlap() const {
+    static const std::vector<std::string> none;
+    return mayOverlap_ ? *mayOverlap_ : none;
+}
+
 // --- drawing ----------------------------------------------------------------------------------
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {

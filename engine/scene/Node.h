@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,12 @@ public:
     // Name under which a layout bound this node to its owner; the script driver finds nodes by it.
     const std::string& getMemberName() const { return memberName_; }
     void setMemberName(const std::string& name) { memberName_ = name; }
+
+    // Names (or member names) of the nodes this one is meant to lie over or under, such as the
+    // icon under a badge: the screen checker reports no overlap between them. A name also covers
+    // everything below the node that carries it.
+    void setMayOverlap(std::vector<std::string> names);
+    const std::vector<std::string>& getMayOverlap() const;
 
     // Short class name for diagnostics and the script driver.
     virtual const char* getTypeName() const { return "Node"; }
@@ -194,6 +201,8 @@ private:
     int tag_ = InvalidTag;
     std::string name_;
     std::string memberName_;
+    // Rarely set, so kept out of line.
+    std::unique_ptr<std::vector<std::string>> mayOverlap_;
 
     Vec2 position_;
     Vec2 anchorPoint_;

@@ -138,7 +138,8 @@ TEST_F(LayoutReaderTest, PercentPositionsAndSizesAreMeasuredInTheParent) {
 TEST_F(LayoutReaderTest, CommonPropertiesReachTheNode) {
     RefPtr<Node> root = read(R"({"root": {"class": "LayerColor", "anchor": [0.5, 0.25], "ignoreAnchor": false,
         "position": [12.5, -3], "scale": [2, 0.5], "rotation": 45, "visible": false, "color": "#ff8000",
-        "opacity": 128, "cascadeOpacity": true, "cascadeColor": true, "tag": 88, "name": "dim"}})");
+        "opacity": 128, "cascadeOpacity": true, "cascadeColor": true, "tag": 88, "name": "dim",
+        "mayOverlap": ["imgIcon", "labelPrice"]}})");
     ASSERT_TRUE(root) << reader->getLastError();
     EXPECT_NE(dynamic_cast<LayerColor*>(root.get()), nullptr);
     EXPECT_EQ(root->getAnchorPoint(), Vec2(0.5f, 0.25f));
@@ -154,6 +155,7 @@ TEST_F(LayoutReaderTest, CommonPropertiesReachTheNode) {
     EXPECT_TRUE(root->isCascadeColorEnabled());
     EXPECT_EQ(root->getTag(), 88);
     EXPECT_EQ(root->getName(), "dim");
+    EXPECT_EQ(root->getMayOverlap(), (std::vector<std::string>{"imgIcon", "labelPrice"}));
 }
 
 TEST_F(LayoutReaderTest, BrokenFilesGiveNullAndOneLineNamingThePlace) {
