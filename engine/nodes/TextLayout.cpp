@@ -1,6 +1,7 @@
 #include "engine/nodes/TextLayout.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace engine {
 
@@ -71,6 +72,17 @@ bool isSpaceCharacter(char32_t c) {
     return c == ' ' || c == '\t' || c == '\r' || c == 0x3000;
 }
 
+bool mayNotStartLine(char32_t c) {
+    static constexpr std::u32string_view closing =
+        U"，。、！？；：」』）】》〉〕〗〙〛”’…—～·・ー！＂％），．：；？］｝｠｡｣､!),.:;?]}%";
+    return closing.find(c) != std::u32string_view::npos;
+}
+
+bool mayNotEndLine(char32_t c) {
+    static constexpr std::u32string_view opening = U"「『（【《〈〔〖〘〚“‘（［｛｟｢([{";
+    return opening.find(c) != std::u32string_view::npos;
+}
+
 namespace {
 
 struct Line {
@@ -102,6 +114,7 @@ private:
     char32_t at(int i) const { return text_[static_cast<size_t>(i)]; }
     const GlyphBox& glyph(int i) const { return glyphs_[static_cast<size_t>(i)]; }
     bool canBreak(int before, int after) const {
+        if (mayNotStartLine(at(after)) || mayNotEndLine(at(before))) return false;
         return anywhere_ || isCjkCharacter(at(before)) || isCjkCharacter(at(after));
     }
     float kerningAt(int i) const {

@@ -54,9 +54,15 @@ std::u32string decodeUtf8(std::string_view text);
 // Chinese, Japanese and Korean letters and punctuation, between any two of which a line may break.
 bool isCjkCharacter(char32_t c);
 bool isSpaceCharacter(char32_t c);
+// Chinese line-breaking rules: a line never starts with closing punctuation ("，。、！？；：」』）"
+// and the like) nor ends with opening punctuation ("「『（" and the like).
+bool mayNotStartLine(char32_t c);
+bool mayNotEndLine(char32_t c);
 
 // Lines are broken at "\n", wrapped greedily at spaces for Latin text and between CJK characters
-// (or anywhere with breakWithoutSpace); a word longer than a line is broken where it overflows.
+// (or anywhere with breakWithoutSpace), never before closing or after opening punctuation (the
+// punctuation goes to the next line with the character it belongs to); a word longer than a line
+// is broken where it overflows.
 // Spaces stay on the line they follow, so a wrapped line never starts with one. Widths are pen
 // advances; trailing spaces of a line do not count for its width or alignment.
 TextLayoutResult layoutText(const std::u32string& text, const std::vector<GlyphBox>& glyphs,

@@ -67,6 +67,16 @@ TEST(TextLayout, BreaksLines) {
         {"AB中CD", 25, false, "AB|中|CD"},
         {"ABCDE", 25, true, "AB|CD|E"},
         {"AB CD", 25, true, "AB |CD"},
+        // No line starts with closing punctuation nor ends with opening punctuation: the
+        // character before it goes along to the next line.
+        {"中文中，文", 30, false, "中文|中，文"},
+        {"中文中。", 30, true, "中文|中。"},
+        {"中文中！？", 30, false, "中文|中！？"},
+        {"中文「中文」", 30, false, "中文|「中|文」"},
+        {"中文中「文", 30, false, "中文中|「文"},
+        {"好的……嗯", 30, false, "好|的……|嗯"},
+        {"1,234金钱", 30, true, "1,2|34金|钱"},
+        {"，。、！？", 20, false, "，。|、！|？"},  // a run of punctuation longer than a line still breaks
         {"A", 5, false, "A"},  // one letter at least per line, however narrow
         {"", 0, false, ""},
     };
