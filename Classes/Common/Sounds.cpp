@@ -14,8 +14,9 @@ const char* const kPreloadSe[] = {"button", "buy_item", "cancel", "cara_select",
 std::string lookup(const char* section, const std::string& name) {
     auto& files = engine::FileUtils::getInstance();
     if (!files.isFileExist("gameInfos/Sounds.plist")) return "";
-    engine::ValueMap table = files.getValueMapFromFile("gameInfos/Sounds.plist");
-    const auto& names = engine::valueAt(table, section).asValueMap();
+    std::shared_ptr<const engine::Value> table = files.readPropertyList("gameInfos/Sounds.plist");
+    if (!table) return "";
+    const auto& names = engine::valueAt(table->asValueMap(), section).asValueMap();
     const engine::Value& path = engine::valueAt(names, name);
     return path.getType() == engine::Value::Type::String ? path.asString() : "";
 }

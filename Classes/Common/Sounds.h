@@ -4,8 +4,9 @@
 
 namespace common {
 
-// Music and effects by logical name. Names map to files through "gameInfos/Sounds.plist",
-// read afresh at every lookup; the player's switches and the playing track are in the store.
+// Music and effects by logical name. Names map to files through "gameInfos/Sounds.plist"
+// (parsed once, read again when the file changes); the player's switches and the playing track
+// are in the store.
 class Sounds {
 public:
     static void preload();

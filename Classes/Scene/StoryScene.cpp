@@ -87,18 +87,18 @@ ValueMap* StoryScene::mutableEntry(int n) {
 
 bool StoryScene::hasTextSet(const std::string& key) const {
     if (key.empty()) return false;
-    ValueMap story = engine::FileUtils::getInstance().getValueMapFromFile(_getStoryPlislt());
-    return CommFunc::mapKeyExists(story, key.c_str());
+    std::shared_ptr<const Value> story = engine::FileUtils::getInstance().readPropertyList(_getStoryPlislt());
+    return story && CommFunc::mapKeyExists(story->asValueMap(), key.c_str());
 }
 
 void StoryScene::startText(const std::string& key) {
     auto& files = engine::FileUtils::getInstance();
     ValueMap characterTable = files.getValueMapFromFile("gameInfos/Character.plist");
     facialExpressions = valueAt(characterTable, "facialAxpression").asValueMap();
-    ValueMap story = files.getValueMapFromFile(_getStoryPlislt());
+    std::shared_ptr<const Value> story = files.readPropertyList(_getStoryPlislt());
 
     std::string setKey = key.empty() ? std::to_string(charaId) + "_" + std::to_string(storyNo) : key;
-    const Value& set = valueAt(story, setKey);
+    const Value& set = story ? valueAt(story->asValueMap(), setKey) : Value::Null;
     // A missing set plays as an empty one, which ends the story at the next step.
     if (set.getType() != Value::Type::Map)
         engine::log("StoryScene: %s has no text set \"%s\"", _getStoryPlislt().c_str(), setKey.c_str());

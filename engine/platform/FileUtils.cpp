@@ -48,15 +48,18 @@ std::string defaultWritablePath() {
     return "./";
 }
 
-// Reads the whole file; on failure `error` says why.
-bool readWhole(const std::string& path, std::string& out, std::string& error) {
+// Reads the whole file; on failure `error` says why. `stamp` is the file's as it was opened.
+bool readWhole(const std::string& path, std::string& out, std::string& error, FileStamp* stamp = nullptr) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         error = std::strerror(errno);
         return false;
     }
     struct stat st;
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
+    if (::fstat(fd, &st) == 0) {
+        if (st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
+        if (stamp) *stamp = FileStamp::of(st);
+    }
     char buf[65536];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
@@ -111,11 +114,33 @@ FileUtils& FileUtils::getInstance() {
 void FileUtils::setSearchPaths(std::vector<std::string> paths) {
     std::lock_guard lock(mutex_);
     searchPaths_ = std::move(paths);
+    forgetLookups();
 }
 
 void FileUtils::addSearchPath(std::string path) {
     std::lock_guard lock(mutex_);
     searchPaths_.push_back(std::move(path));
+    forgetLookups();
+}
+
+void FileUtils::purgeCachedEntries() {
+    {
+        std::lock_guard lock(mutex_);
+        forgetLookups();
+    }
+    propertyLists_.clear();
+}
+
+void FileUtils::changedFile(const std::string& fullPath) const {
+    propertyLists_.forget(fullPath);
+    // A name that was found nowhere may be found now, or one that was found may be gone.
+    std::lock_guard lock(mutex_);
+    forgetLookups();
+}
+
+void FileUtils::forgetLookups() const {
+    found_.clear();
+    ++lookupGeneration_;
 }
 
 std::vector<std::string> FileUtils::getSearchPaths() const {
@@ -130,6 +155,21 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
         log("FileUtils: refused \"%s\": a content name may not contain a \"..\" segment", name.c_str());
         return "";
     }
+    unsigned generation = 0;
+    {
+        std::lock_guard lock(mutex_);
+        auto it = found_.find(name);
+        if (it != found_.end()) return it->second;
+        generation = lookupGeneration_;
+    }
+    std::string path = searchFor(name);
+    std::lock_guard lock(mutex_);
+    // Not remembered when the search paths or the files changed while it searched.
+    if (generation == lookupGeneration_) found_.emplace(name, path);
+    return path;
+}
+
+std::string FileUtils::searchFor(const std::string& name) const {
     std::vector<std::string> paths = getSearchPaths();
     if (paths.empty()) paths.emplace_back();
     for (const std::string& folder : paths) {
@@ -169,37 +209,49 @@ std::string FileUtils::getStringFromFile(const std::string& name) const {
 }
 
 ValueMap FileUtils::getValueMapFromFile(const std::string& name) const {
-    Value root = loadPropertyList(name, Value::Type::Map);
-    return std::move(root.asValueMap());
+    std::shared_ptr<const Value> root = loadPropertyList(name, Value::Type::Map);
+    return root ? root->asValueMap() : ValueMap();
 }
 
 ValueVector FileUtils::getValueVectorFromFile(const std::string& name) const {
-    Value root = loadPropertyList(name, Value::Type::Vector);
-    return std::move(root.asValueVector());
+    std::shared_ptr<const Value> root = loadPropertyList(name, Value::Type::Vector);
+    return root ? root->asValueVector() : ValueVector();
 }
 
-Value FileUtils::loadPropertyList(const std::string& name, Value::Type rootType) const {
+std::shared_ptr<const Value> FileUtils::readPropertyList(const std::string& name) const {
+    return loadPropertyList(name, Value::Type::None);
+}
+
+std::shared_ptr<const Value> FileUtils::loadPropertyList(const std::string& name, Value::Type rootType) const {
     std::string path = fullPathForFilename(name);
-    std::string data, error;
     if (path.empty()) {
         log("FileUtils: cannot read property list \"%s\": file not found", name.c_str());
-        return {};
+        return nullptr;
     }
-    if (!readWhole(path, data, error)) {
-        log("FileUtils: cannot read property list \"%s\": %s", path.c_str(), error.c_str());
-        return {};
+    std::shared_ptr<const Value> value;
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) value = propertyLists_.find(path, FileStamp::of(st));
+    if (!value) {
+        std::string data, error;
+        FileStamp stamp;
+        if (!readWhole(path, data, error, &stamp)) {
+            log("FileUtils: cannot read property list \"%s\": %s", path.c_str(), error.c_str());
+            return nullptr;
+        }
+        plist::ParseResult result = plist::parse(data, path);
+        if (!result.ok()) {
+            log("FileUtils: %s", result.error.c_str());
+            return nullptr;
+        }
+        value = std::make_shared<const Value>(std::move(result.value));
+        propertyLists_.store(path, stamp, value);
     }
-    plist::ParseResult result = plist::parse(data, path);
-    if (!result.ok()) {
-        log("FileUtils: %s", result.error.c_str());
-        return {};
-    }
-    if (result.value.getType() != rootType) {
+    if (rootType != Value::Type::None && value->getType() != rootType) {
         log("FileUtils: %s: expected %s at the root, found %s", path.c_str(), typeName(rootType),
-            typeName(result.value.getType()));
-        return {};
+            typeName(value->getType()));
+        return nullptr;
     }
-    return std::move(result.value);
+    return value;
 }
 
 std::string FileUtils::getWritablePath() const {
@@ -251,6 +303,7 @@ bool FileUtils::writeStringToFile(const std::string& data, const std::string& fu
     if (::fsync(fd) != 0) return fail("sync", true);
     if (::close(fd) != 0) return fail("close", false);
     if (::rename(tmp.c_str(), fullPath.c_str()) != 0) return fail("rename", false);
+    changedFile(fullPath);
     // The new content is in place from here on; a failed folder sync only weakens durability.
     int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0 || ::fsync(dir) != 0)
@@ -297,7 +350,10 @@ bool FileUtils::writeValueVectorToFile(const ValueVector& vec, const std::string
 }
 
 bool FileUtils::removeFile(const std::string& fullPath) const {
-    if (::unlink(fullPath.c_str()) == 0) return true;
+    if (::unlink(fullPath.c_str()) == 0) {
+        changedFile(fullPath);
+        return true;
+    }
     if (errno != ENOENT) log("FileUtils: cannot remove \"%s\": %s", fullPath.c_str(), std::strerror(errno));
     return false;
 }

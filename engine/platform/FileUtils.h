@@ -1,17 +1,25 @@
 #pragma once
 
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Value.h"
+#include "engine/platform/PropertyListCache.h"
 
 namespace engine {
 
 // Finds content files through an ordered list of search paths and owns the writable folder.
 // Relative names are content data, not paths to roam: a name with a ".." segment finds nothing.
 // Every write replaces its file atomically, so a crash leaves either the old or the new content.
+//
+// Where a relative name was found (or that it was found nowhere) is remembered until the search
+// paths change or a file is written or removed through this class; property lists are parsed
+// once and kept until their file changes. A file put into a search folder by other means is
+// seen after purgeCachedEntries().
 class FileUtils {
 public:
     static FileUtils& getInstance();
@@ -36,6 +44,11 @@ public:
     // line names the file and the error and the result is empty.
     ValueMap getValueMapFromFile(const std::string& name) const;
     ValueVector getValueVectorFromFile(const std::string& name) const;
+    // The parsed property list itself, shared and read-only (no copy of the table); null, with
+    // one log line, when the file is missing or broken.
+    std::shared_ptr<const Value> readPropertyList(const std::string& name) const;
+    // Forgets every remembered lookup and parsed property list.
+    void purgeCachedEntries();
 
     // Ends with '/'. Until set, a per-user data folder ($XDG_DATA_HOME/clubroom/ or
     // ~/.local/share/clubroom/), created on first use.
@@ -64,11 +77,19 @@ public:
 private:
     FileUtils() = default;
     // The parsed root when the file is found, well-formed and of rootType; otherwise null and one log line.
-    Value loadPropertyList(const std::string& name, Value::Type rootType) const;
+    std::shared_ptr<const Value> loadPropertyList(const std::string& name, Value::Type rootType) const;
+    std::string searchFor(const std::string& name) const;
+    // A file at this path was written or removed.
+    void changedFile(const std::string& fullPath) const;
+    // With mutex_ held.
+    void forgetLookups() const;
 
     mutable std::mutex mutex_;
     std::vector<std::string> searchPaths_;
     mutable std::string writablePath_;
+    mutable std::unordered_map<std::string, std::string> found_;  // relative name -> path or ""
+    mutable unsigned lookupGeneration_ = 0;
+    mutable PropertyListCache propertyLists_;
 };
 
 }  // namespace engine

@@ -279,3 +279,52 @@ TEST_F(FileUtilsTest, InterruptedWritesAreRemovedAndNothingElse) {
     EXPECT_EQ(read("save/data.txt"), "old");
     EXPECT_EQ(files().removeInterruptedWrites(path("no-such-folder")), 0);
 }
+
+TEST_F(FileUtilsTest, TablesAreParsedOnceAndReadAgainWhenTheirFileChanges) {
+    auto table = [](int n) {
+        return "<plist version=\"1.0\"><dict><key>n</key><integer>" + std::to_string(n) + "</integer></dict></plist>";
+    };
+    auto n = [&] { return engine::valueAt(files().getValueMapFromFile("t.plist"), "n").asInt(); };
+    files().setSearchPaths({path("content")});
+    put("content/t.plist", table(1));
+    std::shared_ptr<const Value> first = files().readPropertyList("t.plist");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(files().readPropertyList("t.plist"), first) << "the second read parses nothing";
+    EXPECT_EQ(n(), 1);
+
+    // Each way a file can change: replaced by another program (a new file renamed over it),
+    // rewritten in place with another size, written through FileUtils, removed.
+    put("content/new.plist", table(2));
+    fs::rename(path("content/new.plist"), path("content/t.plist"));
+    EXPECT_EQ(n(), 2);
+    put("content/t.plist", table(300));
+    EXPECT_EQ(n(), 300);
+    ASSERT_TRUE(files().writeStringToFile(table(4), path("content/t.plist")));
+    EXPECT_EQ(n(), 4);
+    ASSERT_TRUE(files().removeFile(path("content/t.plist")));
+    EXPECT_EQ(files().readPropertyList("t.plist"), nullptr);
+}
+
+TEST_F(FileUtilsTest, LookupsAreRememberedUntilTheSearchPathsOrTheFilesChange) {
+    files().setSearchPaths({path("first"), path("second")});
+    put("second/a.txt", "second");
+    EXPECT_EQ(files().fullPathForFilename("a.txt"), path("second/a.txt"));
+    EXPECT_EQ(files().fullPathForFilename("b.txt"), "");
+
+    // Put there behind the engine's back: the remembered answers hold until told.
+    put("first/a.txt", "first");
+    put("first/b.txt", "b");
+    EXPECT_EQ(files().fullPathForFilename("a.txt"), path("second/a.txt"));
+    EXPECT_EQ(files().fullPathForFilename("b.txt"), "");
+    files().purgeCachedEntries();
+    EXPECT_EQ(files().fullPathForFilename("a.txt"), path("first/a.txt"));
+    EXPECT_EQ(files().fullPathForFilename("b.txt"), path("first/b.txt"));
+
+    // What FileUtils writes or removes, and new search paths, are seen at once.
+    ASSERT_TRUE(files().writeStringToFile("c", path("second/c.txt")));
+    EXPECT_EQ(files().fullPathForFilename("c.txt"), path("second/c.txt"));
+    ASSERT_TRUE(files().removeFile(path("first/a.txt")));
+    EXPECT_EQ(files().fullPathForFilename("a.txt"), path("second/a.txt"));
+    files().setSearchPaths({path("second")});
+    EXPECT_EQ(files().fullPathForFilename("b.txt"), "");
+}

@@ -36,9 +36,12 @@ protected:
         auto path = std::filesystem::path(overlay) / name;
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << text;
+        // Written behind the engine's back: its remembered lookups must not hide the file.
+        engine::FileUtils::getInstance().purgeCachedEntries();
     }
     void removeOverlay(const std::string& name) {
         std::filesystem::remove(std::filesystem::path(overlay) / name);
+        engine::FileUtils::getInstance().purgeCachedEntries();
     }
 
     // A shipped table, parsed.
