@@ -38,6 +38,9 @@ struct ChatBench {
         AudioEngine::setInstance(std::make_unique<RecordingAudio>());
         // The game's log lines would time the terminal, not the game.
         setLogSink([](const std::string&) {});
+        resetDirector();
+    }
+    static void resetDirector() {
         auto& director = Director::getInstance();
         director.reset();
         director.setFrameSize(640, 1136);
@@ -69,11 +72,18 @@ struct ChatBench {
 };
 }  // namespace
 
+// From the scene's creation to its first frame with every balloon laid out; the screen left
+// before is taken down outside the timing, as the game does it on the way in.
 static void BM_ChatOpenThread(benchmark::State& state) {
     ChatBench bench;
     ChatBench::writeThread(static_cast<int>(state.range(0)));
     bench.open();
-    for (auto _ : state) bench.talk->setTalkContents();
+    for (auto _ : state) {
+        state.PauseTiming();
+        ChatBench::resetDirector();
+        state.ResumeTiming();
+        bench.open();
+    }
     state.SetComplexityN(state.range(0));
 }
 
