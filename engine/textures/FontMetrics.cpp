@@ -25,6 +25,17 @@ const char* const kKnownCjkFonts[] = {
     "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
 };
 
+// Monochrome fonts with emoji and symbols, for the characters the CJK font lacks.
+const char* const kKnownSymbolFonts[] = {
+    "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf",
+    "/usr/share/fonts/truetype/noto/NotoSansSymbols2-Regular.ttf",
+};
+
+std::string& symbolFile() {
+    static std::string file;
+    return file;
+}
+
 std::string& fallbackFile() {
     static std::string file;
     return file;
@@ -63,6 +74,7 @@ struct FontMetrics::Library {
 
 FontMetrics::~FontMetrics() {
     if (face_) FT_Done_Face(static_cast<FT_Face>(face_));
+    if (symbols_) FT_Done_Face(static_cast<FT_Face>(symbols_));
 }
 
 RefPtr<FontMetrics> FontMetrics::create(const std::string& fontFile, float pixelSize, std::string* error) {
@@ -112,17 +124,49 @@ std::string FontMetrics::resolveFontFile(const std::string& fontName) {
     return {};
 }
 
-unsigned FontMetrics::glyphIndex(char32_t c) {
-    return FT_Get_Char_Index(static_cast<FT_Face>(face_), static_cast<FT_ULong>(c));
+void FontMetrics::setSymbolFontFile(const std::string& path) {
+    symbolFile() = path;
+}
+
+std::string FontMetrics::resolveSymbolFontFile() {
+    if (isRegularFile(symbolFile())) return symbolFile();
+    for (const char* known : kKnownSymbolFonts)
+        if (isRegularFile(known)) return known;
+    return {};
+}
+
+void* FontMetrics::faceFor(char32_t c, unsigned& index) {
+    index = FT_Get_Char_Index(static_cast<FT_Face>(face_), static_cast<FT_ULong>(c));
+    if (index != 0) return face_;
+    if (!symbolsTried_) {
+        symbolsTried_ = true;
+        std::string file = resolveSymbolFontFile();
+        FT_Face face = nullptr;
+        if (!file.empty() && file != file_ && FT_New_Face(library_->ft, file.c_str(), 0, &face) == 0) {
+            if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(pixelSize_ * 64)), 72, 72) == 0)
+                symbols_ = face;
+            else
+                FT_Done_Face(face);
+        }
+    }
+    if (symbols_) {
+        unsigned other = FT_Get_Char_Index(static_cast<FT_Face>(symbols_), static_cast<FT_ULong>(c));
+        if (other != 0) {
+            index = other;
+            return symbols_;
+        }
+    }
+    return face_;  // its "missing glyph"
 }
 
 const GlyphMetrics& FontMetrics::getGlyph(char32_t c) {
     auto it = glyphs_.find(c);
     if (it != glyphs_.end()) return it->second;
     GlyphMetrics& g = glyphs_[c];
-    FT_Face face = static_cast<FT_Face>(face_);
+    unsigned index = 0;
+    FT_Face face = static_cast<FT_Face>(faceFor(c, index));
     // Outlines, not the embedded bitmaps some CJK fonts carry, so every size measures alike.
-    if (FT_Load_Glyph(face, glyphIndex(c), FT_LOAD_RENDER | FT_LOAD_NO_BITMAP) != 0) return g;
+    if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_NO_BITMAP) != 0) return g;
     FT_GlyphSlot slot = face->glyph;
     g.advance = from26_6(slot->advance.x);
     g.bearingX = slot->bitmap_left;
@@ -194,10 +238,12 @@ void FontMetrics::place(GlyphMetrics& g, int w, int h, const std::vector<uint8_t
 }
 
 float FontMetrics::getKerning(char32_t left, char32_t right) {
-    FT_Face face = static_cast<FT_Face>(face_);
-    if (!FT_HAS_KERNING(face)) return 0;
+    unsigned l = 0, r = 0;
+    FT_Face face = static_cast<FT_Face>(faceFor(left, l));
+    // Kerning pairs exist only within one font.
+    if (faceFor(right, r) != face || !FT_HAS_KERNING(face)) return 0;
     FT_Vector delta{0, 0};
-    if (FT_Get_Kerning(face, glyphIndex(left), glyphIndex(right), FT_KERNING_DEFAULT, &delta) != 0) return 0;
+    if (FT_Get_Kerning(face, l, r, FT_KERNING_DEFAULT, &delta) != 0) return 0;
     return from26_6(delta.x);
 }
 

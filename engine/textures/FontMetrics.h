@@ -24,7 +24,9 @@ struct GlyphMetrics {
 
 // A TrueType/OpenType font at one pixel size, measured and drawn through FreeType. Glyph
 // pictures are rasterised on first use into in-memory atlas textures (white, coverage in
-// alpha), so system-font text is drawn from textures exactly where it was measured. Main thread only.
+// alpha), so system-font text is drawn from textures exactly where it was measured. A character
+// the font lacks (an emoji in typed chat) is taken from the symbol font, when one is installed,
+// drawn in the text's colour like the rest. Main thread only.
 class FontMetrics : public Ref {
 public:
     ~FontMetrics() override;
@@ -40,6 +42,10 @@ public:
     static std::string resolveFontFile(const std::string& fontName);
     static void setFallbackFontFile(const std::string& path);
     static std::string getFallbackFontFile();
+    // The font for characters the chosen one lacks: the one set here, else the first installed
+    // of a short list (Debian's Symbola). Empty when there is none.
+    static std::string resolveSymbolFontFile();
+    static void setSymbolFontFile(const std::string& path);
 
     const std::string& getFontFile() const { return file_; }
     float getPixelSize() const { return pixelSize_; }
@@ -61,11 +67,14 @@ private:
         int shelfX = 0, shelfY = 0, shelfHeight = 0;
     };
     FontMetrics() = default;
-    unsigned glyphIndex(char32_t c);
+    // The face that has the character (the symbol font's when only it has it) and its index.
+    void* faceFor(char32_t c, unsigned& index);
     void place(GlyphMetrics& g, int w, int h, const std::vector<uint8_t>& rgba);
 
     std::shared_ptr<Library> library_;
-    void* face_ = nullptr;  // FT_Face, kept out of this header
+    void* face_ = nullptr;     // FT_Face, kept out of this header
+    void* symbols_ = nullptr;  // FT_Face of the symbol font, opened on the first character missing
+    bool symbolsTried_ = false;
     std::string file_;
     float pixelSize_ = 0, lineHeight_ = 0, ascender_ = 0, descender_ = 0;
     std::unordered_map<char32_t, GlyphMetrics> glyphs_;

@@ -65,6 +65,22 @@ TEST_F(FontMetricsTest, MeasuresAndRasterisesChineseGlyphs) {
     EXPECT_EQ(&font->getGlyph(U'中'), &zhong) << "glyphs are made once";
 }
 
+TEST_F(FontMetricsTest, EmojiTheCjkFontLacksComeFromTheSymbolFont) {
+    // Symbola, from fonts-symbola (scripts/setup).
+    ASSERT_FALSE(FontMetrics::resolveSymbolFontFile().empty());
+    auto font = FontMetrics::create(kZenHei, 32);
+    ASSERT_TRUE(font);
+    // A private-use character no font has: the CJK font's "missing glyph" box.
+    const engine::GlyphMetrics missing = font->getGlyph(U'\U0010FFFD');
+    for (char32_t emoji : {U'\U0001F600', U'\u2764', U'\U0001F431'}) {
+        const engine::GlyphMetrics& g = font->getGlyph(emoji);
+        EXPECT_GT(g.width, 8) << static_cast<unsigned>(emoji);
+        EXPECT_GT(g.height, 8) << static_cast<unsigned>(emoji);
+        EXPECT_FALSE(g.width == missing.width && g.height == missing.height && g.advance == missing.advance)
+            << static_cast<unsigned>(emoji) << " is drawn as the missing-glyph box";
+    }
+}
+
 TEST_F(FontMetricsTest, TheAtlasGrowsWithoutMovingPlacedGlyphs) {
     auto font = FontMetrics::create(kZenHei, 48);
     ASSERT_TRUE(font);
