@@ -7,6 +7,7 @@
 #include "app/HeadlessSession.h"
 #include "app/SceneOpeners.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/backends/headless/RecordingAudio.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/events/TouchListener.h"
@@ -113,17 +114,22 @@ TEST_F(HeadlessRestartTest, TheGameLaunchesAgainWithTheSameSaveAndClockAndNothin
               ScriptDriver::Passed)
         << output.str();
     const auto* oldAudio = session.services().audio;
+    ASSERT_TRUE(oldAudio && oldAudio->isMusicPlaying()) << "the job screen plays its music";
     int64_t before = engine::Clock::now();
     bool oldTaskRan = false;
     engine::MainThreadQueue::getInstance().post([&oldTaskRan] { oldTaskRan = true; });
 
-    EXPECT_EQ(run(driver,
+    ASSERT_EQ(run(driver,
                   "restart\n"
                   "expect-scene splash\n"
                   "expect-get app_money 1234\n"
                   // Leaving the job screen stores its customers; a killed game never leaves it.
-                  "expect-get customer_remaining_count_1\n"
-                  "sounds\n"
+                  "expect-get customer_remaining_count_1\n"),
+              ScriptDriver::Passed)
+        << output.str();
+    ASSERT_NE(session.services().audio, oldAudio);
+    EXPECT_FALSE(session.services().audio->isMusicPlaying()) << "a new sound engine, silent";
+    EXPECT_EQ(run(driver,
                   "wait 2.1\n"
                   "expect-scene loading\n"
                   "wait 10\n"
@@ -131,10 +137,7 @@ TEST_F(HeadlessRestartTest, TheGameLaunchesAgainWithTheSameSaveAndClockAndNothin
               ScriptDriver::Passed)
         << output.str();
     EXPECT_FALSE(oldTaskRan);
-    EXPECT_NE(session.services().audio, oldAudio);
     EXPECT_GE(engine::Clock::now(), before + 12) << "the clock goes on where it was";
-    EXPECT_EQ(output.str().find("playMusic bgm/"), std::string::npos)
-        << "the new sound engine has nothing of the old run's music:\n" << output.str();
     session.stop();
 }
 
