@@ -206,6 +206,24 @@ void DataManager::setTrainingExperience(int type, int level, int exp) {
 void DataManager::addTrainingExperience(int type, int level, int delta) {
     setTrainingExperience(type, level, saturatingAdd(getTrainingExperience(type, level), delta));
 }
+int DataManager::getTrainingRewardedLevel(int type) {
+    const std::string stored = key("training_rewarded_level_%d", type);
+    if (store_.hasKey(stored)) return std::clamp(store_.getIntegerForKey(stored, 1), 1, getTrainingLevelCount(type));
+    const engine::ValueMap places = engine::FileUtils::getInstance().getValueMapFromFile("gameInfos/Training.plist");
+    const engine::Value& levels = engine::valueAt(engine::valueAt(places, std::to_string(type)).asValueMap(), "levels");
+    int reached = getTrainingLevel(type);
+    const int count = getTrainingLevelCount(type);
+    for (int level = 1; level < count; ++level) {
+        const engine::Value& record = engine::valueAt(levels.asValueMap(), std::to_string(level));
+        int need = engine::valueAt(record.asValueMap(), "levelUpExp").asInt();
+        if (need >= 1 && getTrainingExperience(type, level) >= need) reached = std::max(reached, level + 1);
+    }
+    return reached;
+}
+void DataManager::setTrainingRewardedLevel(int type, int level) {
+    store_.setIntegerForKey(key("training_rewarded_level_%d", type), std::max(level, getTrainingRewardedLevel(type)));
+    store_.flush();
+}
 int DataManager::getCustomerTouchedTime(int type) {
     return pastTime(store_.getIntegerForKey(key("customer_touched_time_%d", type), 0));
 }

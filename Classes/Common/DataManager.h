@@ -87,6 +87,12 @@ public:
     int getTrainingExperience(int type, int level);
     void setTrainingExperience(int type, int level, int exp);
     void addTrainingExperience(int type, int level, int delta);
+    // The highest level of the job whose level-up coin has been granted ("training_rewarded_level_%d";
+    // 1: none). A save from before the key knows it from its progress: the level held and every
+    // level whose experience was once filled, as filling it raises the level at that very tap.
+    int getTrainingRewardedLevel(int type);
+    // Never lowers the stored level: a level's reward is granted once, ever.
+    void setTrainingRewardedLevel(int type, int level);
     int getCustomerTouchedTime(int type);
     void setNowCustomerTouchedTime(int type);
     int getCustomerRemainingCount(int type);

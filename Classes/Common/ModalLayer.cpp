@@ -43,6 +43,18 @@ void ModalLayer::showPriority() {
     if (engine::Scene* scene = engine::Director::getInstance().getRunningScene()) scene->addChild(this, PriorityZOrder);
 }
 
+bool ModalLayer::isAnyOpen() {
+    engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+    if (!scene) return false;
+    engine::Node* view = scene->getChildByTag(1);
+    for (engine::Node* holder : {static_cast<engine::Node*>(scene), view ? view->getChildByTag(DialogContainerTag) : nullptr}) {
+        if (!holder) continue;
+        for (const auto& child : holder->getChildren())
+            if (dynamic_cast<ModalLayer*>(child.get())) return true;
+    }
+    return false;
+}
+
 void ModalLayer::hide() { removeFromParent(true); }
 
 void ModalLayer::hide(const char* name) {

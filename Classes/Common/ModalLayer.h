@@ -25,6 +25,9 @@ public:
     virtual void onTouchEnded(engine::Touch* touch);
     virtual void onTouchCancelled(engine::Touch* touch);
 
+    // Whether a pop-up is open over the running scene (shown either way).
+    static bool isAnyOpen();
+
     // False for the first 0.4 s on stage, while the dialog is still appearing.
     bool isReady() const { return ready_; }
     const char* getTypeName() const override { return "ModalLayer"; }

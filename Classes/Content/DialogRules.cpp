@@ -69,7 +69,8 @@ const std::vector<std::string>& DialogRules::codeDialogs() {
                                                    "itemTrainingBuySuccess",
                                                    "itemTrainingBuyFailure",
                                                    "itemPresentBuySuccess",
-                                                   "itemPresentBuyFailure"};
+                                                   "itemPresentBuyFailure",
+                                                   "itemPresentBuyTutorial"};
     return names;
 }
 

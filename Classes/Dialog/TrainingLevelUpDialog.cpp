@@ -71,11 +71,18 @@ void TrainingLevelUpDialog::onEnter() {
     // Granted once, as soon as the dialog is up, whether or not it is closed.
     if (!rewarded_) {
         rewarded_ = true;
-        common::DataManager::getInstance().addPoint(CoinReward);
-        engine::NotificationCenter::getInstance().postNotification("footer_set_point");
+        auto& data = common::DataManager::getInstance();
+        grantsCoin_ = reachedLevel < 1 || data.getTrainingRewardedLevel(trainingType) < reachedLevel;
+        if (grantsCoin_) {
+            data.addPoint(CoinReward);
+            if (reachedLevel >= 1) data.setTrainingRewardedLevel(trainingType, reachedLevel);
+            engine::NotificationCenter::getInstance().postNotification("footer_set_point");
+        }
     }
-    if (labelCoinBonus)
+    if (labelCoinBonus) {
         labelCoinBonus->setString("升级奖励：" + std::to_string(CoinReward) + "枚硬币");
+        labelCoinBonus->setVisible(grantsCoin_);
+    }
     if (imgCharacter) imgCharacter->setSpriteFrame(levelKey(nextLevelInfo, "imgPath").asString());
     if (auto* caption = common::setButtonCaption(btnClose, "关闭"))
         caption->setAlignment(engine::TextHAlignment::Center);

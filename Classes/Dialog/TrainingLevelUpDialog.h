@@ -5,7 +5,7 @@
 #include "engine/base/Value.h"
 
 // Announces a job's new level: the class names before and after, the money per customer
-// before and after, the new picture, and the coin every level-up grants.
+// before and after, the new picture, and the coin of the level reached, granted once per level.
 class TrainingLevelUpDialog : public LayoutView<TrainingLevelUpDialog, ModalLayer> {
 public:
     static constexpr int CoinReward = 1;
@@ -28,6 +28,9 @@ public:
     engine::ValueMap nextLevelInfo;
     engine::ValueMap currentLevelInfo;
     int trainingType = 1;
+    // The level announced, when the caller knows it: its coin is granted only if it never was
+    // before (a level reached again). 0 grants the coin unasked.
+    int reachedLevel = 0;
 
 protected:
     friend LayoutView;
@@ -35,6 +38,7 @@ protected:
 
 private:
     bool rewarded_ = false;
+    bool grantsCoin_ = false;
 };
 
 using TrainingLevelUpDialogLoader = ViewLoader<TrainingLevelUpDialog, engine::LayerLoader>;

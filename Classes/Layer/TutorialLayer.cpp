@@ -1,12 +1,14 @@
 #include "Layer/TutorialLayer.h"
 
 #include "Common/DataManager.h"
+#include "Common/ModalLayer.h"
+#include "Common/TutorialProgress.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/platform/FileUtils.h"
 
 namespace {
 // The step's message that any tap moves past.
-constexpr int TapAnywhereStep = 3;
+constexpr int TapAnywhereStep = common::TutorialProgress::LevelUpStep;
 // Ahead of the screen's own listeners, so the overlay sees every touch first.
 constexpr int ListenerPriority = -127;
 }  // namespace
@@ -119,6 +121,9 @@ void TutorialLayer::showCurrentTtutorial() {
 }
 
 void TutorialLayer::touchEnded() {
-    if (common::DataManager::getInstance().getTutorialNo() == TapAnywhereStep)
-        engine::NotificationCenter::getInstance().postNotification("tutorial_next_show");
+    if (common::DataManager::getInstance().getTutorialNo() != TapAnywhereStep) return;
+    // A tap on a pop-up (the level-up that brings this step) is the pop-up's: the step's message
+    // and arrow lie under it, and the step waits for a tap once they can be seen.
+    if (ModalLayer::isAnyOpen()) return;
+    engine::NotificationCenter::getInstance().postNotification("tutorial_next_show");
 }

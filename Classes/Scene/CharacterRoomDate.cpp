@@ -121,9 +121,7 @@ void CharacterRoomScene::watchTutorialDate(engine::RefPtr<CommonDialog> request)
                 unschedule(TutorialDateKey);
                 return;
             }
-            if (engine::Scene* scene = engine::Director::getInstance().getRunningScene())
-                for (const auto& child : scene->getChildren())
-                    if (dynamic_cast<ModalLayer*>(child.get())) return;  // the gift is still open
+            if (ModalLayer::isAnyOpen()) return;  // the gift is still open
             unschedule(TutorialDateKey);
             engine::log("CharacterRoomScene: チュートリアルの約会を始めます");
             startStoryCallback(nullptr);

@@ -5,6 +5,7 @@
 #include "Common/CommFunc.h"
 #include "Common/DataManager.h"
 #include "Common/TalkBadge.h"
+#include "Common/TutorialProgress.h"
 #include "Common/Sounds.h"
 #include "Ext/GoogleAnalytics.h"
 #include "Ext/SnsShare.h"
@@ -172,8 +173,13 @@ void CharacterRoomScene::onEnterTransitionDidFinish() {
     }
     common::Sounds::playBgm("menu", true);
     if (!isTutorialEnd()) {
-        if (auto overlay = TutorialLayerCreator::createUi()) addChild(overlay);
+        if (common::TutorialProgress::isStepOn(common::TutorialProgress::Screen::Room))
+            if (auto overlay = TutorialLayerCreator::createUi()) addChild(overlay);
         lockCharactersForTutorial();
+        // A game closed once the member was picked finds him picked again, as the step's
+        // message and arrow (the footer's right button) take him to be.
+        if (common::TutorialProgress::step() >= common::TutorialProgress::MemberPickedStep)
+            if (engine::Node* first = characterNode(1)) selectCharacter(first);
     }
     showRewardsOrReview();
 }
@@ -206,6 +212,10 @@ void CharacterRoomScene::onCharacter(engine::Ref* sender, engine::ControlEvent e
     engine::Node* node = button ? button->getParent() : nullptr;
     if (!node) return;
     common::Sounds::playSE("cara_select");
+    selectCharacter(node);
+}
+
+void CharacterRoomScene::selectCharacter(engine::Node* node) {
     resetSelected();
     selectedCharacter = node->getTag();
     node->setLocalZOrder(SelectedZOrder);
@@ -246,7 +256,9 @@ void CharacterRoomScene::resetSelected() {
 
 void CharacterRoomScene::footerButtonLeftCallback(engine::Ref*) {
     if (!isDetailOpen()) {
-        if (!isTutorialEnd()) return;
+        // During the tutorial the room is left only when the first date cannot be paid: the
+        // player must be able to go back to work for it.
+        if (!isTutorialEnd() && common::TutorialProgress::canPayFirstDate()) return;
         engine::Director::getInstance().replaceScene(MenuScene::createScene());
         return;
     }

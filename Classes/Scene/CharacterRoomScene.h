@@ -81,6 +81,9 @@ private:
     void setUpCharacters();
     void setUpBadge();
     void lockCharactersForTutorial();
+    // Brings the member forward, shows his highlight, name plate and closeness, and the footer's
+    // right button.
+    void selectCharacter(engine::Node* node);
     void showRewardsOrReview();
     void askForDate();
     // A date paid inside the tutorial posts no notice; it starts once the gift has been closed.

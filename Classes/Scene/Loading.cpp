@@ -3,8 +3,11 @@
 #include <cstring>
 
 #include "Common/CommFunc.h"
+#include "Common/TutorialProgress.h"
+#include "Scene/CharacterRoomScene.h"
 #include "Scene/MenuScene.h"
 #include "Scene/StoryScene.h"
+#include "Scene/TrainingScene.h"
 #include "engine/store/KeyValueStore.h"
 
 engine::RefPtr<engine::Scene> Loading::createScene() {
@@ -17,14 +20,27 @@ void Loading::onEnter() {
     if (auto* running = engine::Director::getInstance().getRunningScene()) running->setSceneName("loading");
 }
 
+engine::RefPtr<engine::Scene> Loading::nextScene() {
+    using common::TutorialProgress;
+    if (TutorialProgress::isComplete()) return MenuScene::createScene();
+    // The prologue's end starts the tutorial afresh; played again it would show a story already
+    // seen, so a game closed after it goes straight back to where the player was.
+    if (!TutorialProgress::isPrologueSeen()) return StoryScene::createScene("TUTORIAL", 0);
+    const int step = TutorialProgress::step();
+    switch (TutorialProgress::screenOf(step)) {
+        case TutorialProgress::Screen::Job:
+            return TrainingScene::createScene(TutorialProgress::jobOf(step));
+        case TutorialProgress::Screen::Room:
+            return CharacterRoomScene::createScene();
+        case TutorialProgress::Screen::Menu:
+            break;
+    }
+    return MenuScene::createScene();
+}
+
 void Loading::onTimelineFinished(const char* name) {
     if (std::strcmp(name, "Default Timeline") != 0) return;
-    auto& director = engine::Director::getInstance();
-    if (engine::KeyValueStore::getInstance().getBoolForKey("TUTORIAL_END", false)) {
-        director.replaceScene(MenuScene::createScene());
-    } else {
-        director.replaceScene(StoryScene::createScene("TUTORIAL", 0));
-    }
+    engine::Director::getInstance().replaceScene(nextScene());
 }
 
 void Loading::onExit() {

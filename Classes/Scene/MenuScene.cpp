@@ -7,6 +7,7 @@
 #include "Common/DataManager.h"
 #include "Common/TalkBadge.h"
 #include "Common/Sounds.h"
+#include "Common/TutorialProgress.h"
 #include "Dialog/CoinDialog.h"
 #include "Dialog/CommonDialog.h"
 #include "Ext/GoogleAnalytics.h"
@@ -98,13 +99,14 @@ bool MenuScene::isUnlocked(int tag) {
 }
 
 bool MenuScene::tutorialAllows(int tag) {
-    if (engine::KeyValueStore::getInstance().getBoolForKey("TUTORIAL_END", false)) return true;
-    switch (common::DataManager::getInstance().getTutorialNo()) {
-        case 1:
+    using common::TutorialProgress;
+    if (TutorialProgress::isComplete()) return true;
+    switch (TutorialProgress::step()) {
+        case TutorialProgress::FirstJobStep:
             return tag == 5;
-        case 5:
+        case TutorialProgress::SecondJobStep:
             return tag == 6;
-        case 8:
+        case TutorialProgress::RoomStep:
             return tag == 1;
         default:
             return true;
@@ -179,8 +181,10 @@ void MenuScene::onEnterTransitionDidFinish() {
     }
     common::Sounds::playBgm("menu", true);
     auto& data = common::DataManager::getInstance();
-    if (!engine::KeyValueStore::getInstance().getBoolForKey("TUTORIAL_END", false)) {
-        if (auto overlay = TutorialLayerCreator::createUi()) addChild(overlay);
+    if (!common::TutorialProgress::isComplete()) {
+        // A step of another screen (a game resumed off the highlighted path) is not shown here.
+        if (common::TutorialProgress::isStepOn(common::TutorialProgress::Screen::Menu))
+            if (auto overlay = TutorialLayerCreator::createUi()) addChild(overlay);
     } else if (!data.isGrantDailyBonus()) {
         // Marked first, so the bonus cannot be granted twice whatever happens to the dialog.
         data.setGrantDailyBonus(true);
@@ -199,7 +203,10 @@ void MenuScene::onMenu(engine::Ref* sender, engine::ControlEvent) {
     int tag = button ? button->getTag() : engine::Node::InvalidTag;
     engine::log("MenuScene::onMenu tag:%d", tag);
     if (!tutorialAllows(tag)) return;
-    if (!engine::KeyValueStore::getInstance().getBoolForKey("TUTORIAL_END", false))
+    // Only the menu's own steps move on here; at any other step (a game resumed off the
+    // highlighted path) the menu's buttons simply work.
+    if (!common::TutorialProgress::isComplete() &&
+        common::TutorialProgress::isStepOn(common::TutorialProgress::Screen::Menu))
         engine::NotificationCenter::getInstance().postNotification("tutorial_next");
     common::Sounds::playSE("button");
     purgeCaches();

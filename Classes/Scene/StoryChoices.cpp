@@ -1,5 +1,7 @@
 // Choices, closeness, skipping and the end of a story: the answer buttons, the branches to
 // other text sets, the ending chosen by closeness, and the progress stored at the end.
+#include <algorithm>
+
 #include "Common/CommFunc.h"
 #include "Common/DataManager.h"
 #include "Common/Sounds.h"
@@ -206,8 +208,10 @@ void StoryScene::endStory() {
 
     const NextScene next = decideNextScene(storyKey, storyNo, charaId, data.displayedReviewDialog());
     if (storyKey == "TUTORIAL") {
-        data.setTutorialNo(1);
-        data.setTrainingLevel(1, 1);
+        // The tutorial's starting point, where nothing has moved on yet: a prologue played again
+        // must not take back a step or a level already stored (nor pay a level's coin twice).
+        data.setTutorialNo(std::max(data.getTutorialNo(), 1));
+        data.setTrainingLevel(1, std::max(data.getTrainingLevel(1), 1));
     } else if (storyNo == 5) {
         data.addClearCount(charaId);
         data.setLastViewEndingCharacterId(charaId);

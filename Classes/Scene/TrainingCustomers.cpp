@@ -5,6 +5,7 @@
 #include "Common/CommFunc.h"
 #include "Common/DataManager.h"
 #include "Common/Sounds.h"
+#include "Common/TutorialProgress.h"
 #include "Dialog/TrainingLevelUpDialog.h"
 #include "Ext/GoogleAnalytics.h"
 #include "Layer/FooterMenuLayer.h"
@@ -161,8 +162,10 @@ void TrainingScene::customerTouchedEvent() {
     const engine::Value& next = engine::valueAt(levels, std::to_string(level + 1));
     if (exp >= need && next.getType() == engine::Value::Type::Map) {
         if (auto dialog =
-                TrainingLevelUpDialogCreator::createLayer(next.asValueMap(), levelInfo, trainingType))
+                TrainingLevelUpDialogCreator::createLayer(next.asValueMap(), levelInfo, trainingType)) {
+            dialog->reachedLevel = level + 1;
             dialog->showPriority();
+        }
         data.setTrainingLevel(trainingType, level + 1);
         setCharacterLevel();
         setExperienceBar();
@@ -171,15 +174,9 @@ void TrainingScene::customerTouchedEvent() {
         if (level == 1 && !isTutorialEnd() && trainingType == 1) postTutorialNextShowAfterTouch();
     }
 
-    if (!isTutorialEnd() && data.getTutorialNo() == 6) {
-        engine::ValueMap characters =
-            engine::FileUtils::getInstance().getValueMapFromFile("gameInfos/Character.plist");
-        const engine::ValueMap& first = engine::valueAt(characters, "1").asValueMap();
-        const engine::Value& price = engine::valueAt(engine::valueAt(first, "needMoney").asValueMap(), "1");
-        if (price.isNull())
-            engine::log("gameInfos/Character.plist: 1 has no \"needMoney/1\"");
-        else if (data.getMoney() >= price.asInt())
-            postTutorialNextShowAfterTouch();
+    if (!isTutorialEnd() && data.getTutorialNo() == common::TutorialProgress::EarningStep) {
+        std::optional<int> price = common::TutorialProgress::firstDatePrice();
+        if (price && data.getMoney() >= *price) postTutorialNextShowAfterTouch();
     }
 }
 

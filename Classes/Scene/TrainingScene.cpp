@@ -7,6 +7,7 @@
 #include "Common/CommFunc.h"
 #include "Common/DataManager.h"
 #include "Common/Sounds.h"
+#include "Common/TutorialProgress.h"
 #include "Ext/GoogleAnalytics.h"
 #include "Ext/SnsShare.h"
 #include "Layer/FooterMenuLayer.h"
@@ -156,6 +157,10 @@ void TrainingScene::onEnter() {
 
     placeKnown_ = readPlaceRecord();
     if (placeKnown_) {
+        // A save from before the record of granted level coins gets it now, while no tap is
+        // under way (a tap fills the experience just before its level-up is rewarded).
+        auto& data = common::DataManager::getInstance();
+        data.setTrainingRewardedLevel(trainingType, data.getTrainingRewardedLevel(trainingType));
         engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(placeValue("plist").asString());
         if (labelHeader) labelHeader->setString(placeValue("name").asString());
         if (imgExperienceFrame) {
@@ -250,7 +255,8 @@ void TrainingScene::onEnterTransitionDidFinish() {
     if (!tutorialEnd) {
         if (btnNext) btnNext->setVisible(false);
         if (btnBack) btnBack->setVisible(false);
-        if (auto overlay = TutorialLayerCreator::createUi()) addChild(overlay, TutorialLayerZOrder);
+        if (common::TutorialProgress::isStepOn(common::TutorialProgress::Screen::Job))
+            if (auto overlay = TutorialLayerCreator::createUi()) addChild(overlay, TutorialLayerZOrder);
     }
 }
 
@@ -308,9 +314,13 @@ void TrainingScene::setItemCountBadge() {
 void TrainingScene::footerButtonLeftCallback(engine::Ref*) {
     if (feverActive) return;
     if (!isTutorialEnd()) {
-        int step = common::DataManager::getInstance().getTutorialNo();
-        if (step != 4 && step != 7) return;
-        engine::NotificationCenter::getInstance().postNotification("tutorial_next");
+        using common::TutorialProgress;
+        int step = TutorialProgress::step();
+        if (step == TutorialProgress::FirstJobDoneStep || step == TutorialProgress::SecondJobDoneStep)
+            engine::NotificationCenter::getInstance().postNotification("tutorial_next");
+        else if (TutorialProgress::isStepOn(TutorialProgress::Screen::Job))
+            return;  // the job's own steps keep the player here
+        // At a step of another screen (back at work for the first date) the way out is open.
     }
     auto& frames = engine::SpriteFrameCache::getInstance();
     if (placeKnown_) frames.removeSpriteFramesFromFile(placeValue("plist").asString());

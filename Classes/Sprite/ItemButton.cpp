@@ -5,6 +5,7 @@
 #include "Common/CommFunc.h"
 #include "Common/DataManager.h"
 #include "Common/Sounds.h"
+#include "Common/TutorialProgress.h"
 #include "Dialog/CommonDialog.h"
 #include "Dialog/ItemBuyDialog.h"
 #include "Dialog/ItemPresentDialog.h"
@@ -225,6 +226,14 @@ void ItemButton::itemBuyCallback(engine::Ref* sender) {
         int price = itemValue(item, "price").asInt();
         if (data.getMoney() < price) {
             showCommonDialog("itemPresentBuyFailure");
+            common::Sounds::playSE("dialog_ng");
+            return;
+        }
+        // During the tutorial the money is for the first date, the only way on: the club room
+        // lets the player out only once it is paid.
+        std::optional<int> datePrice = common::TutorialProgress::firstDatePrice();
+        if (!common::TutorialProgress::isComplete() && datePrice && data.getMoney() - price < *datePrice) {
+            showCommonDialog("itemPresentBuyTutorial");
             common::Sounds::playSE("dialog_ng");
             return;
         }

@@ -12,6 +12,7 @@ const Color3B kGrey(100, 100, 100);
 }
 
 TEST_F(ItemsTest, PurchasesPayMoneyForPresentsAndCoinsForTrainingItems) {
+    KeyValueStore::getInstance().setBoolForKey("TUTORIAL_END", true);
     struct Case {
         const char* key;
         int money, coins;
@@ -70,6 +71,34 @@ TEST_F(ItemsTest, PurchasesPayMoneyForPresentsAndCoinsForTrainingItems) {
         ItemButton* r = row(list, c.key);
         ASSERT_TRUE(r);
         EXPECT_EQ(r->labelItemCount->getString(), std::to_string(c.countAfter));
+    }
+}
+
+// The first date (1,000) is the tutorial's only way on: the shop keeps that much.
+TEST_F(ItemsTest, DuringTheTutorialTheShopKeepsTheFirstDatesMoney) {
+    struct Case {
+        const char* key;
+        int money;
+        bool tutorialEnd;
+        int moneyAfter;
+        const char* result;
+    };
+    for (const Case& c : {Case{"present_item_2", 3220, false, 3220, "itemPresentBuyTutorial"},
+                          Case{"present_item_1", 3220, false, 1220, "itemPresentBuySuccess"},
+                          Case{"present_item_1", 3000, false, 1000, "itemPresentBuySuccess"},
+                          Case{"present_item_1", 2999, false, 2999, "itemPresentBuyTutorial"},
+                          Case{"present_item_2", 3220, true, 220, "itemPresentBuySuccess"}}) {
+        SCOPED_TRACE(std::string(c.key) + " with money " + std::to_string(c.money));
+        KeyValueStore::getInstance().setBoolForKey("TUTORIAL_END", c.tutorialEnd);
+        openScreen("TrainingScene");
+        data().setMoney(c.money);
+        data().setItemCount(c.key, 0);
+        auto list = openList(ItemButton::KindShop);
+        buyInShop(list, c.key);
+        EXPECT_EQ(data().getMoney(), c.moneyAfter);
+        EXPECT_EQ(data().getItemCount(c.key), c.moneyAfter == c.money ? 0 : 1);
+        ASSERT_TRUE(commonDialog());
+        EXPECT_EQ(commonDialog()->key, c.result);
     }
 }
 

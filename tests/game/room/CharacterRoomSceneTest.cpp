@@ -376,6 +376,7 @@ TEST_F(CharacterRoomTest, TutorialLetsOnlyMember1ThroughOneStepPerPress) {
     setTutorialEnd(false);
     auto& data = DataManager::getInstance();
     data.setTutorialNo(9);
+    data.setMoney(1000);  // the first date's price
     enterRoom();
     bool overlay = false;
     for (auto& child : room_->getChildren()) overlay |= dynamic_cast<TutorialLayer*>(child.get()) != nullptr;
@@ -394,6 +395,25 @@ TEST_F(CharacterRoomTest, TutorialLetsOnlyMember1ThroughOneStepPerPress) {
     tap(room_->getChildByName("btnTalk"));
     frames(2);
     EXPECT_EQ(runningSceneName(), "CharacterRoomScene");
+
+    // Unless the date cannot be paid: then the menu button takes the player back to work,
+    // and the step stays where it is.
+    data.setMoney(999);
+    tap(footer()->buttonLeft);
+    frames(2);
+    EXPECT_EQ(runningSceneName(), "MenuScene");
+    EXPECT_EQ(data.getTutorialNo(), 10);
+}
+
+// A game closed after the member was picked comes back with him picked.
+TEST_F(CharacterRoomTest, TheTutorialsLastStepFindsMember1PickedAgain) {
+    setTutorialEnd(false);
+    DataManager::getInstance().setTutorialNo(10);
+    enterRoom();
+    EXPECT_EQ(room_->selectedCharacter, 1);
+    EXPECT_TRUE(footer()->buttonRight->isVisible());
+    EXPECT_TRUE(member(1)->getChildByTag(2)->isVisible());
+    EXPECT_EQ(DataManager::getInstance().getTutorialNo(), 10);
 }
 
 TEST_F(CharacterRoomTest, TutorialDateEndsTheTutorialAndStartsOnceTheGiftIsClosed) {

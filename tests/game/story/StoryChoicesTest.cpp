@@ -235,7 +235,9 @@ TEST_F(StoryChoicesTest, TheNextSceneDependsOnTheStoryAndTheReviewRequest) {
             << c.key << " story " << c.storyNo << " review shown " << c.reviewShown;
 }
 
-TEST_F(StoryChoicesTest, ThePrologueEndsAtTheMenuWithTheFirstTutorialStepAndJob) {
+// The prologue's end starts the tutorial at its first step and job level; played again over a
+// tutorial that has moved on, it takes back nothing.
+TEST_F(StoryChoicesTest, ThePrologueEndsAtTheMenuAndTakesBackNoProgress) {
     data.setTutorialNo(5);
     data.setTrainingLevel(1, 3);
     ASSERT_TRUE(openSet("TUTORIAL", 0));
@@ -244,8 +246,9 @@ TEST_F(StoryChoicesTest, ThePrologueEndsAtTheMenuWithTheFirstTutorialStepAndJob)
     EXPECT_FALSE(story->isTouchEnabled);
     EXPECT_FALSE(data.isStoryPlaying(0, 0));
     EXPECT_EQ(data.getStoryNo(0), 2);
-    EXPECT_EQ(data.getTutorialNo(), 1);
-    EXPECT_EQ(data.getTrainingLevel(1), 1);
+    EXPECT_EQ(data.getTutorialNo(), 5);
+    EXPECT_EQ(data.getTrainingLevel(1), 3);
+    EXPECT_EQ(KeyValueStore::getInstance().getIntegerForKey("tutorial_no", 0), 5);
     EXPECT_EQ(data.getNotReadCount(0), 0);  // there is no thread 0
     Node* next = nextView();
     ASSERT_TRUE(next);

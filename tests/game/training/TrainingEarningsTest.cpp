@@ -103,6 +103,42 @@ TEST_F(TrainingEarningsTest, TheTapThatReachesTheExperienceRaisesTheLevel) {
     EXPECT_EQ(data().getPoint(), 1);  // one coin per level-up, closed or not
 }
 
+// A level's coin is paid once, ever. A save from before the record of paid levels (the prologue
+// once set job 1 back to level 1 over its filled experience) knows from that experience.
+TEST_F(TrainingEarningsTest, ALevelReachedAgainPaysNoSecondCoin) {
+    struct Case {
+        const char* what;
+        bool recorded;  // the save has the record of paid levels
+        int coinsAfter;
+    };
+    for (const Case& c : {Case{"an earlier save", false, 0}, Case{"a recorded one", true, 0}}) {
+        SCOPED_TRACE(c.what);
+        data().setPoint(0);
+        data().setTrainingLevel(1, 1);
+        data().setTrainingExperience(1, 1, 10);  // level 2 was reached once already
+        if (c.recorded)
+            data().setTrainingRewardedLevel(1, 2);
+        else
+            KeyValueStore::getInstance().deleteValueForKey("training_rewarded_level_1");
+        open(1);
+        tap(customers().back());
+        EXPECT_EQ(data().getTrainingLevel(1), 2);
+        auto* dialog = dynamic_cast<TrainingLevelUpDialog*>(findType("TrainingLevelUpDialog"));
+        ASSERT_TRUE(dialog);
+        EXPECT_FALSE(dialog->labelCoinBonus->isVisible());
+        EXPECT_EQ(data().getPoint(), c.coinsAfter);
+        open(2);
+    }
+    // The next level is new: its coin is paid, and recorded.
+    data().setTrainingExperience(1, 2, 28);
+    open(1);
+    tap(customers().back());
+    EXPECT_EQ(data().getTrainingLevel(1), 3);
+    EXPECT_EQ(data().getPoint(), 1);
+    EXPECT_EQ(data().getTrainingRewardedLevel(1), 3);
+    EXPECT_EQ(KeyValueStore::getInstance().getIntegerForKey("training_rewarded_level_1", 0), 3);
+}
+
 TEST_F(TrainingEarningsTest, OneTapShortOfTheExperienceKeepsTheLevel) {
     data().setTrainingExperience(1, 1, 7);
     open(1);

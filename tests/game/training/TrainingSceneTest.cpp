@@ -1,3 +1,4 @@
+#include "Dialog/TrainingLevelUpDialog.h"
 #include "Layer/FooterMenuLayer.h"
 #include "Layer/TutorialLayer.h"
 #include "engine/textures/SpriteFrameCache.h"
@@ -91,7 +92,9 @@ TEST_F(TrainingSceneTest, TheMenuButtonLeavesForTheMenuAndUnloadsThePlacesPictur
     EXPECT_EQ(sceneName(), "MenuScene");
 }
 
-TEST_F(TrainingSceneTest, DuringTheTutorialTheMenuButtonWorksOnlyAtSteps4And7) {
+// The job's own steps keep the player at work except the two that send him back (4 and 7);
+// at a step of another screen (back at work for the first date) the way out is open.
+TEST_F(TrainingSceneTest, DuringTheTutorialTheMenuButtonWorksAtSteps4And7AndOffTheJobSteps) {
     setTutorialEnd(false);
     for (int step = 1; step <= 10; ++step) {
         SCOPED_TRACE(step);
@@ -100,9 +103,10 @@ TEST_F(TrainingSceneTest, DuringTheTutorialTheMenuButtonWorksOnlyAtSteps4And7) {
         PostCounter next("tutorial_next");
         screen()->footerButtonLeftCallback(nullptr);
         frames(1);
-        bool leaves = step == 4 || step == 7;
-        EXPECT_EQ(sceneName(), leaves ? "MenuScene" : "TrainingScene");
-        EXPECT_EQ(next.count, leaves ? 1 : 0);
+        bool movesOn = step == 4 || step == 7;
+        bool jobStep = (step >= 2 && step <= 4) || step == 6 || step == 7;
+        EXPECT_EQ(sceneName(), movesOn || !jobStep ? "MenuScene" : "TrainingScene");
+        EXPECT_EQ(next.count, movesOn ? 1 : 0);
     }
 }
 
@@ -152,9 +156,20 @@ TEST_F(TrainingSceneTest, TheLevelUpStepOfTheTutorialWaitsForTheFingerSoTheNextT
     EXPECT_EQ(data().getTutorialNo(), 3);
     EXPECT_TRUE(overlay->arrowTraStatus->isVisible());
     frames(60);
-    tapAt(Vec2(320, 600));  // any tap, on the level-up dialog
+    // Taps on the level-up dialog, its close button too, are the dialog's: the message and its
+    // arrow wait under it until it is gone.
+    tapAt(Vec2(320, 600));
+    auto* dialog = static_cast<TrainingLevelUpDialog*>(findType("TrainingLevelUpDialog"));
+    ASSERT_TRUE(dialog);
+    tap(dialog->btnClose);
+    frames(30);
+    EXPECT_EQ(findType("TrainingLevelUpDialog"), nullptr);
+    EXPECT_EQ(data().getTutorialNo(), 3);
+    EXPECT_TRUE(overlay->arrowTraStatus->isVisible());
+    tapAt(Vec2(320, 600));  // any tap, now the arrow shows
     EXPECT_EQ(data().getTutorialNo(), 4);
     EXPECT_TRUE(overlay->arrowFootBtnLeft->isVisible());
+    EXPECT_EQ(data().getPoint(), 1);
 }
 
 TEST_F(TrainingSceneTest, AtTutorialStep6TheMoneyForTheFirstDateMovesTheStepOn) {
