@@ -52,6 +52,10 @@ TEST_F(GameRestartTest, TheOldRunIsDroppedWithoutItsExitHandlersAndLeavesNothing
     auto texture = engine::Texture::createFromPixels(4, 4, std::vector<uint8_t>(64, 255));
     engine::SpriteFrameCache::getInstance().addSpriteFrame(
         engine::SpriteFrame::create(texture.get(), engine::Rect(0, 0, 4, 4)).get(), "left_over.png");
+    auto& files = engine::FileUtils::getInstance();
+    files.setSearchPaths({dir.string()});
+    ASSERT_FALSE(files.isFileExist("late.plist"));  // remembered as nowhere
+    std::ofstream(dir / "late.plist") << "<plist><dict/></plist>";
     Pellora::adSetting["release_status"] = engine::Value(1);
     common::Settings::getInstance().set("game_title", "left over");
     screen.reset();
@@ -64,6 +68,7 @@ TEST_F(GameRestartTest, TheOldRunIsDroppedWithoutItsExitHandlersAndLeavesNothing
     EXPECT_FALSE(engine::KeyValueStore::getInstance().hasKey("saved_on_exit")) << "no exit handler ran";
     EXPECT_EQ(engine::MainThreadQueue::getInstance().pendingCount(), 0u);
     EXPECT_EQ(engine::SpriteFrameCache::getInstance().getSpriteFrameCount(), 0u);
+    EXPECT_TRUE(files.isFileExist("late.plist")) << "file lookups are made afresh";
     EXPECT_NE(Pellora::getReleaseStatus(), 1);
     EXPECT_NE(common::Settings::getInstance().getString("game_title"), "left over");
     engine::NotificationCenter::getInstance().postNotification("some_notification");
