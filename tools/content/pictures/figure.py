@@ -15,7 +15,7 @@ from paint import Canvas, Gradient, PaintError, darken, lighten, mix, rgb, with_
 HERE = os.path.dirname(os.path.abspath(__file__))
 LINE = "#4A3444"
 SHIRT = "#FFFFFF"
-EXPRESSIONS = ("normal", "smile", "shy", "angry", "sad")
+EXPRESSIONS = ("normal", "smile", "shy", "angry", "sad", "surprised")
 
 _members = None
 
@@ -228,7 +228,7 @@ class Figure:
         return skin
 
     def blush(self, expr):
-        strength = {"normal": 60, "smile": 90, "shy": 170, "angry": 40, "sad": 40}[expr]
+        strength = {"normal": 60, "smile": 90, "shy": 170, "angry": 40, "sad": 40, "surprised": 70}[expr]
         b = self.new()
         for x in (-0.56, 0.56):
             self.ell(b, x, 0.48, 0.22, 0.1)
@@ -256,9 +256,11 @@ class Figure:
         w, h, lift, lid = self.EYES[shape]
         if self.chibi:
             w, h = w * 1.15, h * 1.25
+        if expr == "surprised":
+            h, lid = h * 1.12, lid * 0.3
         ex, ey = side * 0.43, 0.1
-        brow_tilt = {"normal": 0.0, "smile": -0.03, "shy": 0.07, "angry": -0.13, "sad": 0.11}[expr]
-        brow_lift = {"normal": 0.0, "smile": 0.03, "shy": 0.05, "angry": -0.04, "sad": 0.03}[expr]
+        brow_tilt = {"normal": 0.0, "smile": -0.03, "shy": 0.07, "angry": -0.13, "sad": 0.11, "surprised": 0.03}[expr]
+        brow_lift = {"normal": 0.0, "smile": 0.03, "shy": 0.05, "angry": -0.04, "sad": 0.03, "surprised": 0.12}[expr]
         hair_col = darken(self.hair, 0.45)
         lash_col = "#3A2634"
 
@@ -278,7 +280,7 @@ class Figure:
                       0.065, smooth=True)
             self.cv.fill(arc, lash_col)
             return
-        openness = {"normal": 1.0, "smile": 0.82, "shy": 0.92, "angry": 0.72, "sad": 0.7}[expr]
+        openness = {"normal": 1.0, "smile": 0.82, "shy": 0.92, "angry": 0.72, "sad": 0.7, "surprised": 1.0}[expr]
         lid_drop = lid + (1 - openness) * h * 1.3
         top = [(X(-w), ey + 0.02), (X(-w * 0.5), ey - h * 0.92), (X(w * 0.35), ey - h), (X(w), ey - h * 0.3 - lift)]
         bottom = [(X(w * 0.92), ey + h * 0.45 - lift * 0.5), (X(0.05), ey + h), (X(-w * 0.75), ey + h * 0.6)]
@@ -302,6 +304,8 @@ class Figure:
         col = rgb(self.m["eyes"]["color"])
         iris = self.new()
         irx, iry = w * 0.66, h * 0.9
+        if expr == "surprised":
+            irx, iry = w * 0.52, h * 0.72
         self.ell(iris, ex + look, ey + look_y, irx, iry)
         iris.clip(sclera)
         self.cv.fill(iris, Gradient([darken(col, 0.55), col, lighten(col, 0.45)],
@@ -392,6 +396,9 @@ class Figure:
         elif expr == "sad":
             self.line(mk, [(-0.09, 0.75), (0.0, 0.71), (0.09, 0.75)], 0.028, smooth=True)
             self.cv.fill(mk, darken(self.skin, 0.55))
+        elif expr == "surprised":
+            self.ell(mk, 0.0, 0.75, 0.075, 0.085)
+            self.shape(mk, col, width=self.lw * 0.8)
 
     def head(self, expr):
         """The face layer: ears, face, eyes and the front hair."""

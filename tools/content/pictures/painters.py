@@ -12,7 +12,7 @@ import ui
 RULES = [
     (r"bg/(\w+)\.png", lambda m: scenes.background(m.group(1)), 3),
     (r"training/bg_training(\d)\.png", lambda m: scenes.background("training" + m.group(1)), 3),
-    (r"still/chara(\d)_(good|bad)\.png", lambda m: scenes.still(int(m.group(1)), m.group(2)), 6),
+    (r"still/chara(\d)_(\w+)\.png", lambda m: scenes.still(int(m.group(1)), m.group(2)), 6),
     (r"chara/chara(\d)_body\.png", lambda m: people.body(int(m.group(1))), 2),
     (r"chara/chara(\d)_face_(\w+)\.png", lambda m: people.face(int(m.group(1)), m.group(2)), 1),
     (r"chara/chara(\d)_stand_(\d)\.png", lambda m: people.stand(int(m.group(1)), int(m.group(2))), 2),
@@ -51,7 +51,7 @@ def _member(n):
 CHECKS = {
     r"bg/(\w+)\.png": lambda m: m.group(1) in scenes.scenes(),
     r"training/bg_training(\d)\.png": lambda m: "training" + m.group(1) in scenes.scenes(),
-    r"still/chara(\d)_(good|bad)\.png": lambda m: f"{m.group(1)}_{m.group(2)}" in scenes.stills(),
+    r"still/chara(\d)_(\w+)\.png": lambda m: f"{m.group(1)}_{m.group(2)}" in scenes.stills(),
     r"chara/chara(\d)_body\.png": lambda m: _member(m.group(1)),
     r"chara/chara(\d)_face_(\w+)\.png": lambda m: _member(m.group(1)) and m.group(2) in figure.EXPRESSIONS,
     r"chara/chara(\d)_stand_(\d)\.png": lambda m: _member(m.group(1)) and 1 <= int(m.group(2)) <= 4,

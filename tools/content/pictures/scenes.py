@@ -773,26 +773,32 @@ def background(key):
     return add_grain(img, key, 2)
 
 
-# ---- ending stills -------------------------------------------------------------------------------
+# ---- stills: the ending pictures and the moments of a date shown in place of the background ------
 def still(cid, which):
     spec = stills().get(f"{cid}_{which}")
     if spec is None:
         raise PaintError(f"no still \"{cid}_{which}\" in scenes.json \"_stills\"")
+    # A bad ending keeps its cool dusk; every other still is a warm keepsake.
+    warm = spec.get("tone", "cool" if which == "bad" else "warm") == "warm"
     st = draw_place(spec["place"], "still")
     img = soften(st.cv.result(), 2.0)
     cv = Canvas(W, H, ss=1)
     cv.paste(img, 0, 0)
+    for item in spec.get("props", []):
+        if item.get("behind"):
+            still_prop(cv, item, cid)
     if spec.get("figure"):
         fig = figure.composed(cid, spec.get("outfit", "uniform"), spec.get("expr", "smile"),
                               size=(640, 1000), head=(320, 330), u=118)
         cv.paste(fig, spec.get("dx", 0), H - 1000)
     for item in spec.get("props", []):
-        still_prop(cv, item, cid)
+        if not item.get("behind"):
+            still_prop(cv, item, cid)
     # A soft vignette and a sparkle border mark the picture as a keepsake.
     vig = cv.mask().rect(0, 0, W, H).cut(cv.mask().ellipse(W / 2, H / 2, W * 0.62, H * 0.56).blurred(60))
-    tone = "#FFE3EE" if which == "good" else "#3A3F66"
-    cv.fill(vig, with_alpha(tone, 110 if which == "good" else 170))
-    if which == "good":
+    tone = "#FFE3EE" if warm else "#3A3F66"
+    cv.fill(vig, with_alpha(tone, 110 if warm else 170))
+    if spec.get("sparkle", which == "good"):
         sp = cv.mask()
         r = random.Random(f"still{cid}")
         for _ in range(26):
@@ -884,6 +890,9 @@ def still_prop(cv, item, cid):
             cv.paste(p, fx - 100, y)
         hero = figure.chibi(cid, {"top": "#F08A5D", "bottom": "#56607A"}, "smile", size=(220, 320))
         cv.paste(hero, 320 - 110, y - 260)
+    elif kind == "overlay":
+        import props  # props draws with this module, so it is imported only once both are loaded
+        cv.paste(props.effect_overlay(item["name"]), item.get("dx", 0), item.get("dy", 0))
     elif kind == "runner":
         p = figure.chibi(cid, {"top": "#9ED9C5", "bottom": "#7C8BB0"}, "smile", size=(160, 230))
         cv.paste(p, x - 80, y)
