@@ -3,7 +3,11 @@ add_test(NAME content_atlas_packer
          COMMAND ${CLUBROOM_CONTENT_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/atlas_test.py)
 add_test(NAME content_pictures_tables
          COMMAND ${CLUBROOM_CONTENT_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/pictures_test.py)
-set_tests_properties(content_atlas_packer content_pictures_tables PROPERTIES TIMEOUT 120)
+# The stories' answers decide their endings (tools/content/stories.py on the shipped stories and
+# on copies whose answers cannot).
+add_test(NAME content_story_endings
+         COMMAND ${CLUBROOM_CONTENT_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/stories_test.py)
+set_tests_properties(content_atlas_packer content_pictures_tables content_story_endings PROPERTIES TIMEOUT 120)
 
 # The content checker as the program runs it: one fault at a time in a copy of the content, and
 # the shipped content, which must have no problem.
