@@ -71,7 +71,7 @@ def frame_missing_from_atlas(content):
 
 def dangling_next_key(content):
     def change(story):
-        story["1_3"]["19"]["questions"]["2"]["nextKey"] = "1_3_nowhere"
+        story["1_3"]["46"]["questions"]["2"]["nextKey"] = "1_3_nowhere"
 
     edit_plist(os.path.join(content, "gameInfos", "Story1.plist"), change)
 
@@ -100,7 +100,7 @@ MUTATIONS = [
      lambda c: remove_key(c, "gameInfos/Tutorial.plist", lambda v: v, "6"),
      "gameInfos/Tutorial.plist: 6: ", "missing: the tutorial steps must run from 1 to 10"),
     ("a dangling nextKey", dangling_next_key,
-     "gameInfos/Story1.plist: 1_3/19/questions/2/nextKey: ", "names the text set \"1_3_nowhere\""),
+     "gameInfos/Story1.plist: 1_3/46/questions/2/nextKey: ", "names the text set \"1_3_nowhere\""),
     ("a negative item price", set_value("gameInfos/Item.plist", [8, "price"], -100000),
      "gameInfos/Item.plist: 8/price: ", "is -100,000: expected 0 to"),
     ("a negative customer band", set_value("gameInfos/Training.plist", ["1", "customerMinY"], -300),

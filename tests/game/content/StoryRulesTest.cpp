@@ -31,10 +31,10 @@ TEST_F(StoryRulesTest, EachFaultIsReportedWithItsFileAndKeyPath) {
     const char* story1 = "gameInfos/Story1.plist";
     const std::vector<StoryCase> cases = {
         {"dangling nextKey", story1,
-         [](Value& s) { at(at(entry(s, "1_3", "19"), "questions"), "1")["nextKey"] = "nowhere"; },
-         "gameInfos/Story1.plist: 1_3/19/questions/1/nextKey", "names the text set \"nowhere\""},
+         [](Value& s) { at(at(entry(s, "1_3", "46"), "questions"), "1")["nextKey"] = "nowhere"; },
+         "gameInfos/Story1.plist: 1_3/46/questions/1/nextKey", "names the text set \"nowhere\""},
         {"default set of an answer removed", story1, [](Value& s) { s.asValueMap().erase("1_1_2"); },
-         "gameInfos/Story1.plist: 1_1/17/questions/2", "the text set \"1_1_2\" that follows this answer"},
+         "gameInfos/Story1.plist: 1_1/37/questions/2", "the text set \"1_1_2\" that follows this answer"},
         // A branch set keeps the date it was reached from: its answers default to 1_3_n.
         {"answer without target in a branch set", story1,
          [](Value& s) {
@@ -45,23 +45,23 @@ TEST_F(StoryRulesTest, EachFaultIsReportedWithItsFileAndKeyPath) {
          [](Value& s) { entry(s, "2_1_1", "4")["nextTextKey"] = "2_1_nowhere"; },
          "gameInfos/Story2.plist: 2_1_1/4/nextTextKey", "names the text set \"2_1_nowhere\""},
         {"dangling endingKey", story1,
-         [](Value& s) { at(at(entry(s, "1_5", "19"), "endings"), "1")["endingKey"] = "1_BEST_ENDING"; },
-         "gameInfos/Story1.plist: 1_5/19/endings/1/endingKey", "names the text set \"1_BEST_ENDING\""},
+         [](Value& s) { at(at(entry(s, "1_5", "82"), "endings"), "1")["endingKey"] = "1_BEST_ENDING"; },
+         "gameInfos/Story1.plist: 1_5/82/endings/1/endingKey", "names the text set \"1_BEST_ENDING\""},
         {"endings listed lowest first", story1,
          [](Value& s) {
-             ValueMap& endings = at(entry(s, "1_5", "19"), "endings");
+             ValueMap& endings = at(entry(s, "1_5", "82"), "endings");
              endings["1"].asValueMap()["closeness"] = 0;
              endings["2"].asValueMap()["closeness"] = 60;
          },
-         "gameInfos/Story1.plist: 1_5/19/endings/2/closeness", "comes first and wins"},
+         "gameInfos/Story1.plist: 1_5/82/endings/2/closeness", "comes first and wins"},
         {"entry removed from a set", story1, [](Value& s) { at(s, "1_2").erase("5"); },
-         "gameInfos/Story1.plist: 1_2/5", "missing: the entries must run from 1 to 23"},
+         "gameInfos/Story1.plist: 1_2/5", "missing: the entries must run from 1 to 64"},
         {"expression the member lacks", story1,
-         [](Value& s) { at(at(entry(s, "1_1", "4"), "showCharacters"), "1")["type"] = "grin"; },
-         "gameInfos/Story1.plist: 1_1/4/showCharacters/1/type", "names the expression \"grin\""},
+         [](Value& s) { at(at(entry(s, "1_1", "6"), "showCharacters"), "1")["type"] = "grin"; },
+         "gameInfos/Story1.plist: 1_1/6/showCharacters/1/type", "names the expression \"grin\""},
         {"member without expressions", story1,
-         [](Value& s) { at(at(entry(s, "1_1", "4"), "showCharacters"), "1")["characterId"] = 9; },
-         "gameInfos/Story1.plist: 1_1/4/showCharacters/1/characterId", "is 9, whom"},
+         [](Value& s) { at(at(entry(s, "1_1", "6"), "showCharacters"), "1")["characterId"] = 9; },
+         "gameInfos/Story1.plist: 1_1/6/showCharacters/1/characterId", "is 9, whom"},
         {"timeline the layout lacks", story1,
          [](Value& s) { entry(s, "TUTORIAL", "14")["startAction"] = "quake"; },
          "gameInfos/Story1.plist: TUTORIAL/14/startAction", "names the timeline \"quake\""},
@@ -93,10 +93,10 @@ TEST_F(StoryRulesTest, EachFaultIsReportedWithItsFileAndKeyPath) {
         {"background missing", story1, [](Value& s) { entry(s, "1_1", "1")["pathBg"] = "bg/nowhere.png"; },
          "gameInfos/Story1.plist: 1_1/1/pathBg", "picture \"bg/nowhere.png\" not found"},
         {"more answers than buttons", story1,
-         [](Value& s) { at(entry(s, "1_1", "17"), "questions")["4"] = question("走吧", 1); },
-         "gameInfos/Story1.plist: 1_1/17/questions", "has 4 answers, but layouts/StoryScene.json has 3"},
+         [](Value& s) { at(entry(s, "1_1", "37"), "questions")["4"] = question("走吧", 1); },
+         "gameInfos/Story1.plist: 1_1/37/questions", "has 4 answers, but layouts/StoryScene.json has 3"},
         {"endings on an entry that is not the last", story1,
-         [](Value& s) { entry(s, "1_2", "3")["endings"] = entry(s, "1_5", "19")["endings"]; },
+         [](Value& s) { entry(s, "1_2", "3")["endings"] = entry(s, "1_5", "82")["endings"]; },
          "gameInfos/Story1.plist: 1_2/3/endings", "is read only on the last entry"},
         {"first set of a date removed", "gameInfos/Story3.plist",
          [](Value& s) { s.asValueMap().erase("3_4"); }, "gameInfos/Story3.plist: 3_4",
@@ -121,22 +121,22 @@ TEST_F(StoryRulesTest, EachFaultIsReportedWithItsFileAndKeyPath) {
 // set, so none is asked for.
 TEST_F(StoryRulesTest, AnAlwaysChosenEndingReplacesTheDefaultSets) {
     editTable("gameInfos/Story1.plist", [](Value& s) {
-        entry(s, "1_4", "18")["endings"] =
+        entry(s, "1_4", "74")["endings"] =
             ValueMap{{"1", Value(ValueMap{{"closeness", Value(0)}, {"endingKey", Value("1_GOOD_ENDING")}})}};
         s.asValueMap().erase("1_4_1");
         s.asValueMap().erase("1_4_2");
     });
     std::vector<std::string> lines = check();
-    EXPECT_FALSE(reported(lines, "gameInfos/Story1.plist: 1_4/18/questions/1", "")) << joined(lines);
+    EXPECT_FALSE(reported(lines, "gameInfos/Story1.plist: 1_4/74/questions/1", "")) << joined(lines);
 
     // With a threshold that can fail, the default sets are needed again.
     editTable("gameInfos/Story1.plist", [](Value& s) {
-        entry(s, "1_4", "18")["endings"] =
+        entry(s, "1_4", "74")["endings"] =
             ValueMap{{"1", Value(ValueMap{{"closeness", Value(60)}, {"endingKey", Value("1_GOOD_ENDING")}})}};
         s.asValueMap().erase("1_4_1");
     });
     lines = check();
-    EXPECT_TRUE(reported(lines, "gameInfos/Story1.plist: 1_4/18/questions/1", "\"1_4_1\"")) << joined(lines);
+    EXPECT_TRUE(reported(lines, "gameInfos/Story1.plist: 1_4/74/questions/1", "\"1_4_1\"")) << joined(lines);
 }
 
 }  // namespace
