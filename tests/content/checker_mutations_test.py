@@ -184,13 +184,16 @@ TOLERATED = [
     ("Character.plist", r"needMoney/\d+/\d+", "removed", "a play count without a price pays \"over\""),
     ("Character.plist", r"facialAxpression/\d+/\w+/\d+", "removed", "an expression may have fewer layers"),
     ("Talk.plist", r"\d+/default/\d+", "removed", "the last reply may go; the rest stay numbered"),
+    ("Talk.plist", r"\d+/default/\d+", "as text", "a reply may be its text alone"),
+    ("Talk.plist", r"\d+/default/\d+/afterStory", "removed", "a reply that waits for no date comes at any time"),
     ("Story1.plist",
      r"[^/]+/\d+/(hideUi|showUi|hideHeader|showHeader|pathBg|bgm|startSe|endSe|startSeStop|endSeStop|"
      r"startEffectActions|endEffectActions|startAction|endAction|showCharacters|questions)", "removed",
      "stage directions and questions are optional"),
     ("Story1.plist", r".*/showCharacters/(\d+|positionMaintenance)", "removed", "fewer members on stage"),
-    ("Story1.plist", r".*/showCharacters/\d+/(startAction|endAction)(/(duration|frameIn|jump|zoom))?", "removed",
+    ("Story1.plist", r".*/showCharacters/\d+/(startAction|endAction)(/\w+)?", "removed",
      "a member's actions are optional"),
+    ("Story1.plist", r"[^/]+/\d+/nextTextKey", "removed", "a set that does not rejoin ends the date there"),
     ("Story1.plist", r".*/fadeLayer/color", "removed", "a fade is white without a colour"),
     ("Story1.plist", r".*/questions/\d+", "removed", "a question may offer fewer answers"),
 ]
