@@ -35,10 +35,9 @@ int ScriptDriver::cmdType(const Command& c) {
     if (c.words.size() < 3) return error(c, "usage: type PATH TEXT");
     if (!services_.textInput) return error(c, "this run has no text input to type with");
     if (pressed_) return error(c, "a finger is still pressed; release it first");
-    std::string why;
-    engine::Node* node = findNodeByPath(runningScene(), c.words[1], why);
-    if (!why.empty()) return error(c, why);
-    if (!node) return fail(c, "no node matches " + c.words[1]);
+    int r = Passed;
+    engine::Node* node = nullptr;
+    if (!lookUp(c, 1, true, node, r)) return r;
     auto* box = dynamic_cast<engine::EditBox*>(node);
     if (!box) return fail(c, std::string("it is a ") + node->getTypeName() + ", not an edit box");
     // A finger on the box starts editing, as on the phone; whatever covers it gets the touch.
@@ -54,10 +53,8 @@ int ScriptDriver::cmdType(const Command& c) {
 int ScriptDriver::cmdPrint(const Command& c) {
     int r = Passed;
     if (!needWords(c, 1, 1, "print PATH", r)) return r;
-    std::string why;
-    engine::Node* node = findNodeByPath(runningScene(), c.words[1], why);
-    if (!why.empty()) return error(c, why);
-    if (!node) return fail(c, "no node matches " + c.words[1]);
+    engine::Node* node = nullptr;
+    if (!lookUp(c, 1, true, node, r)) return r;
     out_ << describeNode(node) << std::endl;
     return Passed;
 }
@@ -67,12 +64,7 @@ int ScriptDriver::cmdTree(const Command& c) {
     if (!needWords(c, 0, 1, "tree [PATH]", r)) return r;
     engine::Node* node = runningScene();
     if (!node) return fail(c, "no scene is running");
-    if (c.words.size() == 2) {
-        std::string why;
-        node = findNodeByPath(node, c.words[1], why);
-        if (!why.empty()) return error(c, why);
-        if (!node) return fail(c, "no node matches " + c.words[1]);
-    }
+    if (c.words.size() == 2 && !lookUp(c, 1, true, node, r)) return r;
     printTree(out_, node, 0);
     out_.flush();
     return Passed;
@@ -87,14 +79,13 @@ int ScriptDriver::cmdExpect(const Command& c) {
         return error(c, "expect knows visible, hidden, enabled, disabled, exists, missing and text");
     if (what != "text" && c.words.size() != 3) return error(c, "expect " + what + " takes nothing after it");
 
-    std::string why;
-    engine::Node* node = findNodeByPath(runningScene(), c.words[1], why);
-    if (!why.empty()) return error(c, why);
+    int r = Passed;
+    engine::Node* node = nullptr;
+    if (!lookUp(c, 1, what == "text", node, r)) return r;
     if (what != "text") {
         std::string seen;
         return nodeIsInState(node, c.words[1], what, seen) ? Passed : fail(c, seen);
     }
-    if (!node) return fail(c, "no node matches " + c.words[1]);
     auto text = nodeText(node);
     if (!text) return fail(c, std::string("a ") + node->getTypeName() + " shows no text");
     std::string wanted = unescapeText(c.restAfter(3));

@@ -96,6 +96,20 @@ bool ScriptDriver::needWords(const Command& c, size_t min, size_t max, const cha
     return false;
 }
 
+bool ScriptDriver::lookUp(const Command& c, size_t word, bool required, engine::Node*& node, int& result) {
+    std::string why;
+    node = findNodeByPath(engine::Director::getInstance().getRunningScene(), c.words[word], why);
+    if (!why.empty()) {
+        result = error(c, why);
+        return false;
+    }
+    if (!node && required) {
+        result = fail(c, "no node matches " + c.words[word]);
+        return false;
+    }
+    return true;
+}
+
 void ScriptDriver::advanceFrames(long n) {
     auto& director = engine::Director::getInstance();
     for (long i = 0; i < n; ++i) {
@@ -215,10 +229,8 @@ int ScriptDriver::cmdTap(const Command& c) {
     int r = Passed;
     if (!needWords(c, 1, 1, "tap PATH", r)) return r;
     if (pressed_) return error(c, "a finger is still pressed; release it first");
-    std::string why;
-    engine::Node* node = findNodeByPath(engine::Director::getInstance().getRunningScene(), c.words[1], why);
-    if (!why.empty()) return error(c, why);
-    if (!node) return fail(c, "no node matches " + c.words[1]);
+    engine::Node* node = nullptr;
+    if (!lookUp(c, 1, true, node, r)) return r;
     engine::Vec2 at = worldCentre(node);
     touchDown(at);
     touchUp(at);
@@ -229,9 +241,8 @@ int ScriptDriver::cmdTapIf(const Command& c) {
     int r = Passed;
     if (!needWords(c, 1, 1, "tap-if PATH", r)) return r;
     if (pressed_) return error(c, "a finger is still pressed; release it first");
-    std::string why;
-    engine::Node* node = findNodeByPath(engine::Director::getInstance().getRunningScene(), c.words[1], why);
-    if (!why.empty()) return error(c, why);
+    engine::Node* node = nullptr;
+    if (!lookUp(c, 1, false, node, r)) return r;
     if (!node || !isShownOnScreen(node)) return Passed;
     engine::Vec2 at = worldCentre(node);
     touchDown(at);
@@ -256,10 +267,8 @@ int ScriptDriver::cmdPress(const Command& c) {
     int r = Passed;
     if (!needWords(c, 1, 1, "press PATH", r)) return r;
     if (pressed_) return error(c, "a finger is already pressed");
-    std::string why;
-    engine::Node* node = findNodeByPath(engine::Director::getInstance().getRunningScene(), c.words[1], why);
-    if (!why.empty()) return error(c, why);
-    if (!node) return fail(c, "no node matches " + c.words[1]);
+    engine::Node* node = nullptr;
+    if (!lookUp(c, 1, true, node, r)) return r;
     touchDown(worldCentre(node));
     return Passed;
 }
@@ -268,10 +277,8 @@ int ScriptDriver::cmdRelease(const Command& c) {
     int r = Passed;
     if (!needWords(c, 1, 1, "release PATH", r)) return r;
     if (!pressed_) return error(c, "no finger is pressed");
-    std::string why;
-    engine::Node* node = findNodeByPath(engine::Director::getInstance().getRunningScene(), c.words[1], why);
-    if (!why.empty()) return error(c, why);
-    if (!node) return fail(c, "no node matches " + c.words[1]);
+    engine::Node* node = nullptr;
+    if (!lookUp(c, 1, true, node, r)) return r;
     touchUp(worldCentre(node));
     return Passed;
 }

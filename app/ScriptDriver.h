@@ -11,6 +11,7 @@
 
 namespace engine {
 class HeadlessTextInput;
+class Node;
 class RecordingAudio;
 class Renderer;
 }  // namespace engine
@@ -93,6 +94,9 @@ private:
     int fail(const Command& c, const std::string& what);
     int error(const Command& c, const std::string& what);
     bool needWords(const Command& c, size_t min, size_t max, const char* usage, int& result);
+    // Looks up the PATH in word `word` of the line in the running scene. False, with `result`
+    // set, when the path is malformed (ERROR) or, when `required`, matches nothing (FAIL).
+    bool lookUp(const Command& c, size_t word, bool required, engine::Node*& node, int& result);
 
     // Time and scenes.
     int cmdWait(const Command& c);

@@ -57,10 +57,6 @@ bool substitute(std::string& line, const std::vector<std::string>& args, std::st
     line = std::move(out);
     return true;
 }
-
-engine::Node* runningScene() {
-    return engine::Director::getInstance().getRunningScene();
-}
 }  // namespace
 
 int ScriptDriver::run(std::istream& in, const std::string& path) {
@@ -174,9 +170,9 @@ int ScriptDriver::runUntil(const Command& c, const Script& script, size_t open) 
             holds = seen == c.words[1];
             seen = "the scene is " + seen;
         } else {
-            std::string why;
-            engine::Node* node = findNodeByPath(runningScene(), c.words[1], why);
-            if (!why.empty()) return error(c, why);
+            engine::Node* node = nullptr;
+            int r = Passed;
+            if (!lookUp(c, 1, false, node, r)) return r;
             holds = nodeIsInState(node, c.words[1], c.words[2], seen);
         }
         if (holds) return Passed;
