@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/base/EscapedText.h"
 #include "engine/base/Geometry.h"
 
 namespace engine {
@@ -42,9 +43,8 @@ std::string describeNode(const engine::Node* node);
 // scene's child with tag 1 (the screen's main view); else the scene's own type name.
 std::string sceneName(const engine::Scene* scene);
 
-// Text with \n, \t and \\ (and \" when quotes is true) written as escapes; unescapeText
-// reads them back.
-std::string escapeText(const std::string& text, bool quotes = true);
-std::string unescapeText(const std::string& text);
+// The driver prints and reads texts with the engine's escapes.
+using engine::escapeText;
+using engine::unescapeText;
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <random>
 
+#include "engine/base/EscapedText.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Clock.h"
 #include "engine/scene/Director.h"
@@ -99,21 +100,6 @@ bool parseSignature(const char* sig, std::string& params, char& result) {
     return true;
 }
 
-std::string escaped(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        if (c == '\n')
-            out += "\\n";
-        else if (c == '\t')
-            out += "\\t";
-        else if (c == '\\')
-            out += "\\\\";
-        else
-            out += c;
-    }
-    return out;
-}
-
 std::string randomId() {
     std::random_device rd;
     std::string id;
@@ -185,8 +171,9 @@ void DesktopHostBridge::writeLog(const char* method, const std::vector<Ext::Host
     std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
     std::string line = std::string(stamp) + "\t" + method;
     for (const Ext::HostArg& a : args)
-        line += "\t" + (std::holds_alternative<std::string>(a) ? escaped(std::get<std::string>(a))
-                                                               : std::to_string(std::get<int>(a)));
+        line += "\t" + (std::holds_alternative<std::string>(a)
+                            ? engine::escapeText(std::get<std::string>(a), false)
+                            : std::to_string(std::get<int>(a)));
     std::ofstream out(options_.logPath, std::ios::app);
     out << line << '\n';
     if (!out) engine::log("desktop host: cannot write %s", options_.logPath.c_str());

@@ -1,38 +1,15 @@
 #include "hosts/desktop/RecordingHostBridge.h"
 
-namespace desktop {
+#include "engine/base/EscapedText.h"
 
-namespace {
-std::string quoted(const std::string& s) {
-    std::string out = "\"";
-    for (char c : s) {
-        switch (c) {
-            case '\n':
-                out += "\\n";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out + "\"";
-}
-}  // namespace
+namespace desktop {
 
 std::string HostCall::describe() const {
     std::string line = method;
     for (const Ext::HostArg& a : args) {
         line += ' ';
         if (const auto* s = std::get_if<std::string>(&a))
-            line += quoted(*s);
+            line += "\"" + engine::escapeText(*s) + "\"";
         else
             line += std::to_string(std::get<int>(a));
     }
