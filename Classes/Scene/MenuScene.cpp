@@ -5,8 +5,9 @@
 
 #include "Common/CommFunc.h"
 #include "Common/DataManager.h"
-#include "Common/TalkBadge.h"
+#include "Common/JobUnlock.h"
 #include "Common/Sounds.h"
+#include "Common/TalkBadge.h"
 #include "Common/TutorialProgress.h"
 #include "Dialog/CoinDialog.h"
 #include "Dialog/CommonDialog.h"
@@ -85,14 +86,12 @@ const view::ControlSelectorTable<MenuScene>& MenuScene::controlSelectors() {
 }
 
 bool MenuScene::isUnlocked(int tag) {
-    auto& data = common::DataManager::getInstance();
+    // The locked buttons are the jobs 3 and 4, at tags 7 and 8.
     switch (tag) {
         case 7:
-            return data.getTrainingLevel(1) >= 4 || data.getTrainingLevel(2) >= 4;
+            return common::JobUnlock::isPlaceOpen(3);
         case 8:
-            for (int chara = 1; chara <= 5; ++chara)
-                if (data.getCharaStoryCountLog(chara, 5) > 0) return true;
-            return false;
+            return common::JobUnlock::isPlaceOpen(4);
         default:
             return false;
     }

@@ -6,6 +6,7 @@
 #include "Ads/Pellora.h"
 #include "Common/CommFunc.h"
 #include "Common/DataManager.h"
+#include "Common/JobUnlock.h"
 #include "Common/Sounds.h"
 #include "Common/TutorialProgress.h"
 #include "Ext/GoogleAnalytics.h"
@@ -366,14 +367,7 @@ void TrainingScene::onTweet(engine::Ref*, engine::ControlEvent) {
 void TrainingScene::onImgShare(engine::Ref*, engine::ControlEvent) {}
 
 bool TrainingScene::isPlaceOpen(int place) {
-    auto& data = common::DataManager::getInstance();
-    if (place == 3) return data.getTrainingLevel(1) > 3 || data.getTrainingLevel(2) > 3;
-    if (place == 4) {
-        for (int c = 1; c <= 5; ++c)
-            if (data.getCharaStoryCountLog(c, 5) >= 1) return true;
-        return false;
-    }
-    return place == 1 || place == 2;
+    return common::JobUnlock::isPlaceOpen(place);
 }
 
 int TrainingScene::getReplaceDestination(int current, bool forward) {

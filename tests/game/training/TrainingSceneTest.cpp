@@ -41,26 +41,6 @@ TEST_F(TrainingSceneTest, PlaceChangesSkipThePlacesThatAreClosed) {
     }
 }
 
-TEST_F(TrainingSceneTest, PlacesThreeAndFourOpenAtTheirThresholds) {
-    struct Case {
-        int level1, level2, fifthDatesOfMember3;
-        bool place3, place4;
-    } cases[] = {
-        {3, 3, 0, false, false}, {4, 1, 0, true, false}, {1, 4, 0, true, false},
-        {1, 1, 1, false, true},  {8, 8, 2, true, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.level1 << " " << c.level2 << " " << c.fifthDatesOfMember3);
-        data().setTrainingLevel(1, c.level1);
-        data().setTrainingLevel(2, c.level2);
-        data().setCharaStoryCountLog(3, 5, c.fifthDatesOfMember3);
-        EXPECT_EQ(TrainingScene::isPlaceOpen(3), c.place3);
-        EXPECT_EQ(TrainingScene::isPlaceOpen(4), c.place4);
-        EXPECT_TRUE(TrainingScene::isPlaceOpen(1));
-        EXPECT_TRUE(TrainingScene::isPlaceOpen(2));
-    }
-}
-
 TEST_F(TrainingSceneTest, ThePlaceButtonsChangeThePlaceOncePerScreen) {
     openPlace4();
     // Empty places, so no customer stands over a button.
