@@ -24,8 +24,8 @@ bool parseSize(const std::string& text, int& width, int& height) {
 }
 
 std::string usageText() {
-    return "usage: clubroom [--window WxH] [--fullscreen] [--data-dir DIR] [--resources DIR] [--open NAME "
-           "ARGS...]\n"
+    return "usage: clubroom [--window WxH] [--fullscreen] [--renderer software|gl] [--data-dir DIR] [--resources DIR]\n"
+           "                [--open NAME ARGS...]\n"
            "       clubroom --headless [--data-dir DIR] [--resources DIR] [--screen WxH] [--now UNIX] "
            "[--seed N]\n"
            "                --script FILE   (FILE - reads standard input)\n"
@@ -33,7 +33,7 @@ std::string usageText() {
 }
 
 bool parseCommandLine(const std::vector<std::string>& args, AppOptions& o, std::string& error) {
-    bool windowGiven = false, screenGiven = false, nowGiven = false, seedGiven = false;
+    bool windowGiven = false, screenGiven = false, nowGiven = false, seedGiven = false, rendererGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -60,6 +60,13 @@ bool parseCommandLine(const std::vector<std::string>& args, AppOptions& o, std::
                 return false;
             }
             (a == "--window" ? windowGiven : screenGiven) = true;
+        } else if (a == "--renderer") {
+            if (!value(o.renderer)) return false;
+            if (o.renderer != "software" && o.renderer != "gl") {
+                error = "--renderer takes software or gl, not \"" + o.renderer + "\"";
+                return false;
+            }
+            rendererGiven = true;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return false;
         } else if (a == "--resources") {
@@ -100,8 +107,8 @@ bool parseCommandLine(const std::vector<std::string>& args, AppOptions& o, std::
             error = "--headless needs --script FILE";
             return false;
         }
-        if (windowGiven || o.fullscreen || !o.open.empty()) {
-            error = "--window, --fullscreen and --open belong to the window; a script opens scenes itself";
+        if (windowGiven || o.fullscreen || rendererGiven || !o.open.empty()) {
+            error = "--window, --fullscreen, --renderer and --open belong to the window; a script opens scenes itself";
             return false;
         }
     } else if (!o.script.empty() || screenGiven || nowGiven || seedGiven) {

@@ -20,6 +20,7 @@ struct AppOptions {
     std::optional<int64_t> now;                  // --now UNIX (headless)
     uint32_t seed = 1;                           // --seed N (headless)
     std::vector<std::string> open;               // --open NAME ARGS… (the rest of the line)
+    std::string renderer = "software";           // --renderer software|gl (the window)
 };
 
 // Parses argv (without argv[0]); false with a sentence in `error` for an unknown option, a

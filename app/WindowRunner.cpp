@@ -47,6 +47,7 @@ void runFrames(engine::SdlWindow& window, engine::SdlAudio& sound) {
         double dt = std::min(static_cast<double>(now - last) / ticks, LongestStep);
         last = now;
         director.mainLoop(static_cast<float>(dt));
+        window.present();
         if (first) {
             first = false;
             engine::log(
@@ -102,6 +103,7 @@ int runWindow(const AppOptions& options) {
     windowOptions.width = options.windowWidth;
     windowOptions.height = options.windowHeight;
     windowOptions.fullscreen = options.fullscreen;
+    windowOptions.drawing = options.renderer == "gl" ? engine::SdlWindow::Drawing::Gl : engine::SdlWindow::Drawing::Software;
     windowOptions.title = common::Settings::getInstance().getString("game_title", windowOptions.title);
     std::unique_ptr<engine::SdlWindow> window = engine::SdlWindow::open(windowOptions, hooks, error);
     if (!window) {
@@ -121,15 +123,15 @@ int runWindow(const AppOptions& options) {
         std::make_unique<desktop::DesktopHostBridge>(hostOptions));
     recording->setLimit(KeptHostCalls);
     Ext::HostBridge::setInstance(std::move(recording));
-    engine::SdlRenderer* renderer = &window->renderer();
+    engine::SdlWindow* shown = window.get();
     engine::TextureCache::getInstance().setRemovalListener(
-        [renderer](const engine::Texture& t) { renderer->forgetTexture(t); });
+        [shown](const engine::Texture& t) { shown->forgetTexture(t); });
 
     int w = 0, h = 0;
     window->getOutputSize(w, h);
     director.setFrameSize(static_cast<float>(w), static_cast<float>(h));
     refitScreen();
-    director.setRenderer(renderer);
+    director.setRenderer(&window->renderer());
     launchGame();
 
     int result = 0;

@@ -3,13 +3,20 @@
 // text. The figure is the time of drawScene alone (the frame's logic is bench_frame's); the
 // tweens run between the timed draws so every frame draws moved, faded sprites. The second
 // figure draws the same frame into the default window's 360 x 640 pixels, where every picture
-// is scaled and filtered.
+// is scaled and filtered. The Gl figures draw the same frames with the GL ES 2 renderer on the
+// machine's GL (here Mesa's llvmpipe, a software rasteriser, in an off-screen EGL surface),
+// waiting for the GL to finish each frame.
+#include <GLES2/gl2.h>
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "engine/actions/IntervalActions.h"
+#include "engine/backends/gl/GlRenderer.h"
+#include "engine/backends/sdl/SdlPictureSource.h"
 #include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
@@ -54,18 +61,50 @@ std::string letters(int n) {
     return out;
 }
 
-void busyFrame(benchmark::State& state, int width, int height) {
+// A hidden window with a GL ES 2 context on SDL's off-screen driver, for as long as it lives.
+struct GlSurface {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    SdlPictureSource pictures;
+    std::unique_ptr<GlRenderer> renderer;
+
+    GlSurface(int width, int height, std::string& error) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = SDL_GetError();
+            return;
+        }
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        window = SDL_CreateWindow("bench", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (window) context = SDL_GL_CreateContext(window);
+        if (!context) {
+            error = SDL_GetError();
+            return;
+        }
+        GlRenderer::Options o;
+        o.pictures = &pictures;
+        o.outputSize = [width, height](int& w, int& h) {
+            w = width;
+            h = height;
+        };
+        renderer = GlRenderer::create(std::move(o), error);
+    }
+    ~GlSurface() {
+        renderer.reset();
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+void busyFrame(benchmark::State& state, Renderer& target, int width, int height,
+               const std::function<void()>& finish) {
     auto& director = Director::getInstance();
     director.reset();
     director.setFrameSize(static_cast<float>(width), static_cast<float>(height));
     director.setDesignResolutionSize(640, 1136, ResolutionPolicy::FixedWidth);
-    std::string error;
-    auto renderer = SdlRenderer::createOffscreen(width, height, error);
-    if (!renderer) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    director.setRenderer(renderer.get());
+    director.setRenderer(&target);
     auto scene = Scene::create();
     director.runWithScene(scene);
     auto bg = Sprite::createWithTexture(background());
@@ -94,18 +133,45 @@ void busyFrame(benchmark::State& state, int width, int height) {
         state.PauseTiming();
         director.mainLoop(1.0f / 60);
         state.ResumeTiming();
-        renderer->beginFrame();
-        scene->visit(*renderer, AffineTransform::identity());
-        renderer->endFrame();
+        target.beginFrame();
+        scene->visit(target, AffineTransform::identity());
+        target.endFrame();
+        if (finish) finish();
     }
     director.reset();
 }
 
+void software(benchmark::State& state, int width, int height) {
+    std::string error;
+    auto renderer = SdlRenderer::createOffscreen(width, height, error);
+    if (!renderer) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    busyFrame(state, *renderer, width, height, nullptr);
+}
+
+void gl(benchmark::State& state, int width, int height) {
+    std::string error;
+    GlSurface surface(width, height, error);
+    if (!surface.renderer) {
+        state.SkipWithError(("no GL: " + error).c_str());
+        return;
+    }
+    busyFrame(state, *surface.renderer, width, height, [] { glFinish(); });
+}
+
 void BM_BusyFrameSoftware(benchmark::State& state) {
-    busyFrame(state, 640, 1136);
+    software(state, 640, 1136);
 }
 void BM_BusyFrameSoftwareWindow360(benchmark::State& state) {
-    busyFrame(state, 360, 640);
+    software(state, 360, 640);
+}
+void BM_BusyFrameGl(benchmark::State& state) {
+    gl(state, 640, 1136);
+}
+void BM_BusyFrameGlWindow360(benchmark::State& state) {
+    gl(state, 360, 640);
 }
 
 }  // namespace
@@ -115,5 +181,8 @@ BENCHMARK(BM_BusyFrameSoftwareWindow360)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+BENCHMARK(BM_BusyFrameGl)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BusyFrameGlWindow360)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

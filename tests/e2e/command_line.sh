@@ -23,6 +23,10 @@ check "no display" 1 $? "$out" \
 
 out=$("$exe" --window 12 2>&1)
 check "bad window size" 2 $? "$out" "WIDTHxHEIGHT"
+out=$("$exe" --renderer vulkan 2>&1)
+check "unknown renderer" 2 $? "$out" "takes software or gl"
+out=$(printf 'wait 1\n' | "$exe" --headless --renderer gl --script - 2>&1)
+check "renderer in a headless run" 2 $? "$out" "belong to the window"
 out=$("$exe" --headless 2>&1)
 check "headless without a script" 2 $? "$out" "needs --script"
 out=$("$exe" --bogus 2>&1)

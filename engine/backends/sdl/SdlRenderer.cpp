@@ -1,12 +1,12 @@
 #include "engine/backends/sdl/SdlRenderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "engine/backends/sdl/SdlPng.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/textures/Texture.h"
@@ -324,12 +324,7 @@ bool SdlRenderer::saveFrameToPng(const std::string& path) {
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;
     if (!readFrame(rgba, w, h)) return false;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!s) return false;
-    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok) log("SdlRenderer: cannot write %s: %s", path.c_str(), IMG_GetError());
-    SDL_FreeSurface(s);
-    return ok;
+    return writePngFile(path, rgba, w, h);
 }
 
 }  // namespace engine

@@ -12,7 +12,7 @@ namespace {
 
 // A real window: these run under a virtual X server (tests/e2e/window_tests.sh) and skip
 // where there is no display at all.
-class SdlWindowTest : public ::testing::Test {
+class SdlWindowTest : public ::testing::TestWithParam<SdlWindow::Drawing> {
 protected:
     void SetUp() override {
         if (!SdlWindow::hasDisplay()) GTEST_SKIP() << "no display (DISPLAY/WAYLAND_DISPLAY not set)";
@@ -22,8 +22,12 @@ protected:
             sizes.push_back(std::to_string(w) + "x" + std::to_string(h));
         };
         std::string error;
-        window = SdlWindow::open(SdlWindow::Options{}, hooks, error);
+        SdlWindow::Options options;
+        options.drawing = GetParam();
+        window = SdlWindow::open(options, hooks, error);
         ASSERT_TRUE(window) << error;
+        // Mesa gives GL ES 2 under the virtual X server; a fallback would hide a broken GL path.
+        EXPECT_EQ(window->drawing(), GetParam());
     }
     void TearDown() override {
         Director::getInstance().reset();
@@ -43,7 +47,7 @@ protected:
     std::vector<std::string> sizes;
 };
 
-TEST_F(SdlWindowTest, DrawsFramesThatFollowTheWindowSize) {
+TEST_P(SdlWindowTest, DrawsFramesThatFollowTheWindowSize) {
     int w = 0, h = 0;
     window->getOutputSize(w, h);
     EXPECT_EQ(w, 360);
@@ -56,8 +60,9 @@ TEST_F(SdlWindowTest, DrawsFramesThatFollowTheWindowSize) {
     scene->addChild(LayerColor::create(Color4B(0, 200, 0, 255), 640, 200));
     d.runWithScene(scene);
     d.mainLoop(1.0f / 60);
+    window->present();
     std::vector<uint8_t> rgba;
-    ASSERT_TRUE(window->renderer().readFrame(rgba, w, h));
+    ASSERT_TRUE(window->readFrame(rgba, w, h));
     ASSERT_EQ(w, 360);
     EXPECT_EQ(rgba[(639 * 360 + 10) * 4 + 1], 200) << "the band at the bottom";
     EXPECT_EQ(rgba[(10 * 360 + 10) * 4 + 1], 0);
@@ -68,17 +73,23 @@ TEST_F(SdlWindowTest, DrawsFramesThatFollowTheWindowSize) {
     EXPECT_EQ(sizes.back(), "400x600");
     d.setFrameSize(400, 600);
     d.mainLoop(1.0f / 60);
-    ASSERT_TRUE(window->renderer().readFrame(rgba, w, h));
+    ASSERT_TRUE(window->readFrame(rgba, w, h));
     EXPECT_EQ(w, 400);
     EXPECT_EQ(h, 600);
 }
 
-TEST_F(SdlWindowTest, AQuitEventEndsThePump) {
+TEST_P(SdlWindowTest, AQuitEventEndsThePump) {
     settle();
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     EXPECT_FALSE(window->events().pump());
 }
+
+INSTANTIATE_TEST_SUITE_P(Drawings, SdlWindowTest,
+                         ::testing::Values(SdlWindow::Drawing::Software, SdlWindow::Drawing::Gl),
+                         [](const ::testing::TestParamInfo<SdlWindow::Drawing>& info) {
+                             return info.param == SdlWindow::Drawing::Gl ? "Gl" : "Software";
+                         });
 
 }  // namespace
