@@ -487,6 +487,22 @@ def prop(st, p, left, right, top, bottom):
     elif kind == "posters":
         for i, col in enumerate(("#A8D4F2", "#F6A5C0")):
             rect(st, left + 30 + i * 110, top + 100, left + 120 + i * 110, top + 220, col, 4)
+    elif kind == "stairs":
+        # A stone staircase winding up the right-hand wall.
+        steps = st.cv.mask()
+        for i in range(9):
+            y = bottom + 40 - i * 80
+            x = right - 40 - i * 22
+            steps.poly([(x, y), (x + 160, y - 18), (x + 160, y + 2), (x, y + 22)])
+        st.cv.shape(steps, "#DCD6CC", LINE, 1.2)
+        rail = st.cv.mask().line([(right - 40, bottom - 20), (right - 220, bottom - 660)], 6)
+        st.cv.fill(rail, "#8C6A4E")
+    elif kind == "photos":
+        r = st.rng
+        for i in range(5):
+            x, y = cx - 60 + i * 62, top + 110 + (i % 2) * 40
+            rect(st, x, y, x + 50, y + 64, "#FFFBF2", 2, lw=1)
+            rect(st, x + 5, y + 5, x + 45, y + 44, r.choice(["#A8D4F2", "#F7C6D6", "#CFE8DD"]), 1, line=None)
     elif kind == "drip":
         rect(st, right - 60, top + 120, right - 52, bottom - 40, "#C9C3CC", line=None)
         bag = st.cv.mask().rect(right - 80, top + 120, right - 32, top + 190, 10)
@@ -711,6 +727,34 @@ def openland(st, spec):
         st.cv.shape(plate, "#F6F0E0", LINE, 1)
         for x, s in ((30, 1.3), (620, 1.4)):
             tree(st, x, hy + 300, s, blossom=spec.get("blossom", True))
+    elif land == "archery":
+        # Seen from the shooting hall: the eaves above, the lawn, the targets under their roof.
+        lawn = st.cv.mask().rect(0, hy - 40, W, hy + 260)
+        st.cv.fill(lawn, Gradient(["#9FD3A6", "#7FC08E"], box=(0, hy - 40, 0, hy + 260)))
+        mound = st.cv.mask().rect(-10, hy - 260, W + 10, hy - 40)
+        st.cv.shape(mound, "#C9A27C", LINE, 1.5)
+        sand = st.cv.mask().rect(20, hy - 200, W - 20, hy - 40)
+        st.cv.fill(sand, "#E6D2B0")
+        roof = st.cv.mask().poly([(-20, hy - 260), (W + 20, hy - 260), (W - 20, hy - 320), (20, hy - 320)])
+        st.cv.shape(roof, "#8C6A4E", LINE, 1.5)
+        for x in (110, 230, 350, 470):
+            for r, col in ((40, LINE), (38, "#FFFFFF"), (30, "#3B3548"), (22, "#FFFFFF"), (12, "#3B3548"), (5, "#FFFFFF")):
+                st.cv.fill(st.cv.mask().ellipse(x + 30, hy - 110, r), col)
+        floor = st.cv.mask().rect(0, hy + 260, W, H)
+        st.cv.fill(floor, Gradient(["#E0C29A", "#C9A27C"], box=(0, hy + 260, 0, H)))
+        boards = st.cv.mask()
+        for i in range(-6, 7):
+            boards.line([(320 + i * 60, hy + 260), (320 + i * 180, H)], 1.5)
+        boards.line([(0, hy + 262), (W, hy + 262)], 3)
+        st.cv.fill(boards, with_alpha(darken("#C9A27C", 0.35), 140))
+        eaves = st.cv.mask().rect(-10, 0, W + 10, 150)
+        st.cv.shape(eaves, "#7A5A44", LINE, 1.5)
+        beams = st.cv.mask()
+        for x in range(0, W, 80):
+            beams.rect(x, 0, x + 10, 150)
+        st.cv.fill(beams, with_alpha("#5E4536", 200))
+        for x in (-10, W - 40):
+            rect(st, x, 140, x + 50, hy + 270, "#8C6A4E")
     elif land == "backyard":
         wood = st.cv.mask().rect(-10, hy - 420, W + 10, hy + 60)
         st.cv.shape(wood, "#C9A27C", LINE, 1.5)
@@ -890,6 +934,44 @@ def still_prop(cv, item, cid):
             cv.paste(p, fx - 100, y)
         hero = figure.chibi(cid, {"top": "#F08A5D", "bottom": "#56607A"}, "smile", size=(220, 320))
         cv.paste(hero, 320 - 110, y - 260)
+    elif kind == "umbrella":
+        canopy = cv.mask().smooth([(x - 300, y + 90), (x - 240, y - 40), (x - 100, y - 110), (x, y - 122),
+                                  (x + 100, y - 110), (x + 240, y - 40), (x + 300, y + 90)])
+        cv.shape(canopy, item.get("color", "#3B3548"), figure.LINE, 3)
+        ribs = cv.mask()
+        for k in (-2, -1, 0, 1, 2):
+            ribs.line([(x, y - 118), (x + k * 140, y + 80)], 2)
+        cv.fill(ribs, with_alpha("#FFFFFF", 60))
+        shaft = cv.mask().line([(x, y - 130), (x, y + 520)], 7)
+        cv.fill(shaft, "#5E5468")
+    elif kind == "cake":
+        body = cv.mask().rect(x - 150, y, x + 150, y + 120, 18)
+        cv.shape(body, "#FFF6EE", figure.LINE, 3)
+        cream = cv.mask().rect(x - 150, y, x + 150, y + 34, 16)
+        cv.shape(cream, "#F7C6D6", figure.LINE, 2)
+        berries = cv.mask()
+        for k in range(6):
+            berries.ellipse(x - 120 + k * 48, y + 4, 12)
+        cv.shape(berries, "#E9566F", figure.LINE, 1.5)
+        flames = cv.mask()
+        for k in range(9):
+            cx = x - 128 + k * 32
+            rect_m = cv.mask().rect(cx - 4, y - 60, cx + 4, y)
+            cv.shape(rect_m, "#A8D4F2", figure.LINE, 1)
+            flames.ellipse(cx, y - 72, 7, 12)
+        warmth = cv.mask().ellipse(x, y - 40, 260, 200)
+        cv.fill(warmth.blurred(60), with_alpha("#FFC97A", 90))
+        cv.glow(flames, with_alpha("#FFD27A", 200), 16)
+        cv.fill(flames, "#FFE9A8")
+    elif kind == "meteor":
+        tail = cv.mask().line([(x, y), (x - 380, y + 190)], 5)
+        cv.glow(tail, with_alpha("#FFF4C8", 160), 12)
+        cv.fill(tail, with_alpha("#FFFBEA", 230))
+        head = cv.mask().star(x, y, 16, 6)
+        cv.glow(head, with_alpha("#FFF4C8", 220), 14)
+        cv.fill(head, "#FFFFFF")
+    elif kind == "shade":
+        cv.fill(cv.mask().rect(0, 0, W, H), with_alpha(item.get("color", "#1E1A3A"), item.get("alpha", 120)))
     elif kind == "overlay":
         import props  # props draws with this module, so it is imported only once both are loaded
         cv.paste(props.effect_overlay(item["name"]), item.get("dx", 0), item.get("dy", 0))
