@@ -105,6 +105,17 @@ void TrainingRules::checkPlaces(ContentContext& context) {
         for (const char* key : {"imgCustomerPath", "customerSerifPath"})
             if (auto frame = place.string(key))
                 context.files.checkFrame(PlaceTable, place.pathOf(key), *frame, atlases);
+        // The customers' looks, one picked for each customer; "imgCustomerPath" alone also works.
+        if (const engine::ValueVector* looks = place.array("imgCustomerPaths", Need::Optional)) {
+            if (looks->empty()) place.problem("imgCustomerPaths", "is empty: list a frame, or leave the key out");
+            for (size_t i = 0; i < looks->size(); ++i) {
+                TableEntry look = place.element(*looks, i, "imgCustomerPaths");
+                if (look.value().getType() != engine::Value::Type::String)
+                    look.problem("", "is " + TableEntry::typeName(look.value()) + ", expected a frame name");
+                else
+                    context.files.checkFrame(PlaceTable, look.path(), look.value().asString(), atlases);
+            }
+        }
         auto maxY = place.integerIn("customerMaxY", 0, WalkMargins, "a margin from the top of the screen");
         auto minY = place.integerIn("customerMinY", 0, WalkMargins, "a margin from the bottom of the screen");
         if (maxY && minY && *maxY + *minY >= WalkMargins)

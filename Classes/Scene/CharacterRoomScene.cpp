@@ -126,6 +126,8 @@ void CharacterRoomScene::onEnter() {
     headerLayer = HeaderLayerCreator::createUi();
     if (headerLayer) {
         if (headerLayer->btnImgShare) headerLayer->btnImgShare->setVisible(false);
+        // Closeness and dates belong to a member: none are shown before one is chosen.
+        if (headerLayer->statusFrame) headerLayer->statusFrame->setVisible(false);
         addChild(headerLayer);
     }
     footerMenuLayer = FooterMenuLayerCreator::createUi();
@@ -220,7 +222,10 @@ void CharacterRoomScene::selectCharacter(engine::Node* node) {
     selectedCharacter = node->getTag();
     node->setLocalZOrder(SelectedZOrder);
     if (engine::Node* highlight = node->getChildByTag(HighlightTag)) highlight->setVisible(true);
-    if (headerLayer) headerLayer->setCloseness(selectedCharacter, true);
+    if (headerLayer) {
+        if (headerLayer->statusFrame) headerLayer->statusFrame->setVisible(true);
+        headerLayer->setCloseness(selectedCharacter, true);
+    }
     if (engine::Node* plate = node->getChildByTag(NamePlateTag)) {
         plate->setOpacity(0);
         plate->setVisible(true);

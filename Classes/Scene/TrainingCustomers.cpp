@@ -15,6 +15,7 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Random.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace {
@@ -43,11 +44,21 @@ int TrainingScene::getCustomerCount() const {
                                           [](const auto& c) { return c->getTag() != TagLeaving; }));
 }
 
+std::string TrainingScene::customerFrame() {
+    // Several looks when the place lists them, else its one customer.
+    const engine::Value& looks = engine::valueAt(trainingInfo, "imgCustomerPaths");
+    if (looks.getType() == engine::Value::Type::Vector && !looks.asValueVector().empty()) {
+        const engine::ValueVector& frames = looks.asValueVector();
+        int pick = engine::Random::nextInt(0, static_cast<int>(frames.size()) - 1);
+        return frames[static_cast<size_t>(pick)].asString();
+    }
+    return placeValue("imgCustomerPath").asString();
+}
+
 TrainingCustomer* TrainingScene::addCustomer() {
     if (!customerLayer || !placeKnown_) return nullptr;
-    auto customer =
-        TrainingCustomer::create(placeValue("imgCustomerPath").asString(), placeValue("customerMaxY").asInt(),
-                                 placeValue("customerMinY").asInt());
+    auto customer = TrainingCustomer::create(customerFrame(), placeValue("customerMaxY").asInt(),
+                                             placeValue("customerMinY").asInt());
     if (!customer) return nullptr;
     customerLayer->addChild(customer);
     return customer.get();

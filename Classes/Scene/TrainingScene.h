@@ -130,6 +130,9 @@ private:
     // A key the place or level record must have; a missing one is reported once and reads as
     // nothing, so a damaged table shows an incomplete screen rather than stopping the game.
     const engine::Value& placeValue(const char* key);
+    // The picture of a new customer: one of the place's "imgCustomerPaths" at random, else its
+    // "imgCustomerPath".
+    std::string customerFrame();
     const engine::Value& levelValue(const char* key);
     const engine::Value& required(const engine::ValueMap& record, const char* key, const std::string& where);
     // Places a stored y so that its distance from the top of the screen stays the same.

@@ -1,5 +1,7 @@
 #include "Sprite/TrainingCustomer.h"
 
+#include <algorithm>
+
 #include "Common/CommFunc.h"
 #include "Common/DataManager.h"
 #include "Common/Sounds.h"
@@ -17,6 +19,10 @@
 namespace {
 constexpr float WalkSeconds = 3.0f;
 constexpr int ZOrderBase = 2500;
+// A leaving customer is drawn in front of the others, so its money popup shows.
+constexpr int LeavingZOrder = 5000;
+// Random points weighed for each walk.
+constexpr int WalkCandidates = 6;
 
 // r mod n for a fresh uniform random r; 0 when the range is empty, so a place whose band does
 // not fit the screen puts its customers at the band's edge instead of dividing by zero.
@@ -60,7 +66,8 @@ bool TrainingCustomer::init(const std::string& framePath, int maxYMargin, int mi
 
 void TrainingCustomer::onEnter() {
     Sprite::onEnter();
-    setPosition(getWalkRandomPoint(getPosition()));
+    target_ = getWalkRandomPoint(getPosition());
+    setPosition(target_);
     runWalkAnimation();
     scheduleUpdate();
 }
@@ -76,10 +83,11 @@ void TrainingCustomer::onExit() {
 }
 
 void TrainingCustomer::update(float) {
+    if (getTag() == TrainingScene::TagLeaving) return;
     setLocalZOrder(ZOrderBase - static_cast<int>(getPositionY()));
 }
 
-engine::Vec2 TrainingCustomer::getWalkRandomPoint(engine::Vec2) {
+engine::Vec2 TrainingCustomer::randomBandPoint() const {
     engine::Size win = engine::Director::getInstance().getVisibleSize();
     int w = static_cast<int>(getContentSize().width);
     int span = static_cast<int>((static_cast<int>(win.width) - 120) - 0.9 * w);
@@ -88,8 +96,34 @@ engine::Vec2 TrainingCustomer::getWalkRandomPoint(engine::Vec2) {
     return engine::Vec2(static_cast<float>(x), static_cast<float>(y));
 }
 
+float TrainingCustomer::roomAround(engine::Vec2 p) const {
+    float nearest = 1e9f;
+    if (!getParent()) return nearest;
+    for (const auto& child : getParent()->getChildren()) {
+        auto* other = dynamic_cast<const TrainingCustomer*>(child.get());
+        if (!other || other == this || other->getTag() == TrainingScene::TagLeaving) continue;
+        for (engine::Vec2 q : {other->getPosition(), other->target_}) {
+            float dx = (p.x - q.x) / getContentSize().width, dy = (p.y - q.y) / getContentSize().height;
+            nearest = std::min(nearest, dx * dx + dy * dy);
+        }
+    }
+    return nearest;
+}
+
+engine::Vec2 TrainingCustomer::getWalkRandomPoint(engine::Vec2) {
+    engine::Vec2 best = randomBandPoint();
+    float room = roomAround(best);
+    for (int i = 1; i < WalkCandidates; ++i) {
+        engine::Vec2 p = randomBandPoint();
+        float r = roomAround(p);
+        if (r > room) best = p, room = r;
+    }
+    return best;
+}
+
 void TrainingCustomer::runWalkAnimation() {
-    runAction(engine::Sequence::make(engine::MoveTo::create(WalkSeconds, getWalkRandomPoint(getPosition())),
+    target_ = getWalkRandomPoint(getPosition());
+    runAction(engine::Sequence::make(engine::MoveTo::create(WalkSeconds, target_),
                                      engine::CallFunc::create([this] { runWalkAnimation(); })));
 }
 
@@ -108,6 +142,7 @@ void TrainingCustomer::onCharacter(engine::Ref* sender, engine::ControlEvent eve
     common::Sounds::playSE("bite_money");
     if (auto* button = dynamic_cast<engine::ControlButton*>(sender)) button->setEnabled(false);
     setTag(TrainingScene::TagLeaving);
+    setLocalZOrder(LeavingZOrder);
 
     TrainingScene* scene = TrainingScene::findFrom(this);
     if (scene) scene->customerTouchedEvent();

@@ -7,7 +7,9 @@
 
 // A customer of the job screen: walks between random points of the place's band until it is
 // tapped, then pays through the screen, shows the money it gave and leaves. An invisible button
-// over the picture takes the tap, so whatever covers the customer takes it instead.
+// over the picture takes the tap, so whatever covers the customer takes it instead. Of a few
+// random points it walks to the one farthest from the other customers, so they spread over the
+// band instead of crowding one spot.
 class TrainingCustomer : public engine::Sprite {
 public:
     // Null when the customer cannot be made.
@@ -25,6 +27,8 @@ public:
     void setTutorialArrow();
     // A walk target inside the place's band (the argument is not used).
     engine::Vec2 getWalkRandomPoint(engine::Vec2 unused);
+    // A random point of the band, as the place gives it.
+    engine::Vec2 randomBandPoint() const;
     void runWalkAnimation();
 
     // The house-ad visitor: its tap opens the house-ad dialog instead of paying.
@@ -41,4 +45,8 @@ protected:
 
 private:
     void showMoneyPopup(const std::string& text);
+    // How close the nearest other customer is (or will be, where it walks) to the point.
+    float roomAround(engine::Vec2 point) const;
+
+    engine::Vec2 target_;
 };

@@ -31,6 +31,8 @@ void SpriteLoader::applyProperties(Node* node, NodeProperties& props, LayoutRead
     if (auto v = props.getBool("flipX")) sprite->setFlippedX(*v);
     if (auto v = props.getBool("flipY")) sprite->setFlippedY(*v);
     NodeLoader::applyProperties(node, props, reader);
+    // After the common keys, so that it wins over a "scale".
+    if (props.getBool("cover").value_or(false)) sprite->setCoverArea(props.getParentSize());
 }
 
 RefPtr<Node> Scale9SpriteLoader::createKindNode() {

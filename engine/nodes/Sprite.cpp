@@ -1,5 +1,7 @@
 #include "engine/nodes/Sprite.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/textures/SpriteFrameCache.h"
@@ -116,6 +118,14 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
     frameOffset_ = Vec2();
     frame_.reset();
     setContentSize(untrimmedSize);
+    if (coverArea_.width > 0 && coverArea_.height > 0) setCoverArea(coverArea_);
+}
+
+void Sprite::setCoverArea(const Size& area) {
+    coverArea_ = area;
+    const Size& size = getContentSize();
+    if (area.width <= 0 || area.height <= 0 || size.width <= 0 || size.height <= 0) return;
+    setScale(std::max(area.width / size.width, area.height / size.height));
 }
 
 void Sprite::setFlippedX(bool flipped) {

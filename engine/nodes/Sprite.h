@@ -41,6 +41,11 @@ public:
     const Rect& getTextureRect() const { return rect_; }
     bool isTextureRectRotated() const { return rotated_; }
 
+    // Keeps the picture scaled, evenly, just enough to cover an area (a background that fills
+    // the screen whatever its shape), also when the picture changes. A zero area stops it.
+    void setCoverArea(const Size& area);
+    const Size& getCoverArea() const { return coverArea_; }
+
     void setFlippedX(bool flipped);
     void setFlippedY(bool flipped);
     bool isFlippedX() const { return flipX_; }
@@ -63,6 +68,7 @@ private:
     bool rotated_ = false;
     Vec2 frameOffset_;
     bool flipX_ = false, flipY_ = false;
+    Size coverArea_;
 };
 
 // Draws `part` of a picture (picture pixels, top-left origin, in the picture's own orientation)

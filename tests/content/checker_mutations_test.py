@@ -180,6 +180,8 @@ TOLERATED = [
     ("Menu.plist", r"\d+/enableCheckKey", "removed|as a number", "any value locks; without it the button is open"),
     ("HouseAd.plist", r"1/(texts/\d+|imgTrainingCharaFilenames(/\d+)?)", "removed",
      "the member falls back to \"text\" and \"imgTrainingCharaFilename\""),
+    ("Training.plist", r"\d+/imgCustomerPaths(/\d+)?", "removed",
+     "fewer customer looks; without the list every customer is \"imgCustomerPath\""),
     ("Character.plist", r"\d+/needMoney/\d+", "as a number", "a price in place of \"auto\""),
     ("Character.plist", r"needMoney/\d+/\d+", "removed", "a play count without a price pays \"over\""),
     ("Character.plist", r"facialAxpression/\d+/\w+/\d+", "removed", "an expression may have fewer layers"),

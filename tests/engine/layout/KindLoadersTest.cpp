@@ -48,6 +48,32 @@ TEST_F(KindLoadersTest, PicturesComeFromAtlasFramesAndFiles) {
     EXPECT_FLOAT_EQ(gauge->getPercentage(), 40);
 }
 
+TEST_F(KindLoadersTest, ABackgroundCoversItsParentWhateverTheShapes) {
+    // A 30 x 20 picture in a 200 x 100 parent: twice as wide as tall against 3:2, so the
+    // width decides; in a 60 x 200 one the height does. The picture keeps its proportions.
+    struct Case {
+        Size parent;
+        float scale;
+    };
+    for (const Case& c : {Case{Size(200, 100), 200.0f / 30}, Case{Size(60, 200), 10.0f}}) {
+        RefPtr<Node> root = read(R"({"atlases": ["atlas/atlas.plist"], "root": {"class": "Node", "size": [)" +
+                                 std::to_string(c.parent.width) + ", " + std::to_string(c.parent.height) +
+                                 R"(], "children": [{"class": "Sprite", "name": "bg", "frame": "plain.png",
+                                 "scale": 3, "cover": true}]}})");
+        ASSERT_TRUE(root) << reader->getLastError();
+        auto* bg = root->getChildByName<Sprite>("bg");
+        EXPECT_FLOAT_EQ(bg->getScaleX(), c.scale);
+        EXPECT_FLOAT_EQ(bg->getScaleY(), c.scale);
+    }
+    // A new picture is scaled to cover the same area.
+    RefPtr<Node> root = read(R"({"atlases": ["atlas/atlas.plist"], "root": {"class": "Node", "size": [200, 100],
+        "children": [{"class": "Sprite", "name": "bg", "frame": "plain.png", "cover": true}]}})");
+    ASSERT_TRUE(root);
+    auto* bg = root->getChildByName<Sprite>("bg");
+    bg->setSpriteFrame("trimmed.png");  // 40 x 30
+    EXPECT_FLOAT_EQ(bg->getScale(), 5.0f);
+}
+
 TEST_F(KindLoadersTest, AMissingPictureLeavesAnEmptyNodeAndOneWarning) {
     RefPtr<Node> root = read(R"({"root": {"class": "Node", "children": [
         {"class": "Sprite", "name": "a", "frame": "no_such_frame.png", "position": [3, 4]},

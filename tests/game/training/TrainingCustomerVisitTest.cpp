@@ -1,4 +1,8 @@
 #include "tests/game/training/TrainingFixture.h"
+#include <cmath>
+#include <set>
+
+#include "engine/textures/SpriteFrameCache.h"
 
 using namespace engine;
 using trainingtest::TrainingTest;
@@ -178,4 +182,45 @@ TEST_F(TrainingCustomerVisitTest, AttractCounterIsSharedByAllPlacesAndTheBadgeHi
     // The button waits for the badge's pop-in: a tap during it counts nothing.
     tap(screen()->btnAttractCustomers);
     EXPECT_EQ(KeyValueStore::getInstance().getIntegerForKey("training_attract_count", 0), 48);
+}
+
+TEST_F(TrainingCustomerVisitTest, CustomersComeInThePlacesLooksAndSpreadOverTheBand) {
+    open(1);
+    const engine::ValueVector& looks =
+        engine::valueAt(screen()->trainingInfo, "imgCustomerPaths").asValueVector();
+    ASSERT_GT(looks.size(), 1u);
+    std::set<std::string> seen;
+    for (int round = 0; round < 6; ++round) {
+        for (TrainingCustomer* c : customers()) {
+            bool listed = false;
+            for (const engine::Value& look : looks)
+                listed = listed || c->isFrameDisplayed(
+                                       SpriteFrameCache::getInstance().getSpriteFrameByName(look.asString()));
+            EXPECT_TRUE(listed);
+            for (const engine::Value& look : looks)
+                if (c->isFrameDisplayed(SpriteFrameCache::getInstance().getSpriteFrameByName(look.asString())))
+                    seen.insert(look.asString());
+        }
+        // Spread: no two of the five stand on one spot, on entering or after walking.
+        std::vector<TrainingCustomer*> all = customers();
+        float closest = 1e9f;
+        for (size_t a = 0; a < all.size(); ++a)
+            for (size_t b = a + 1; b < all.size(); ++b) {
+                float dx = all[a]->getPositionX() - all[b]->getPositionX();
+                float dy = all[a]->getPositionY() - all[b]->getPositionY();
+                closest = std::min(closest, std::sqrt(dx * dx + dy * dy));
+            }
+        EXPECT_GT(closest, 40) << "round " << round;
+        frames(round % 2 ? 180 : 5);
+        for (TrainingCustomer* c : customers()) c->removeFromParent();
+        for (int i = 0; i < 5; ++i) screen()->addCustomer();
+    }
+    EXPECT_GT(seen.size(), 1u) << "several looks";
+
+    // A place that names one customer only still works.
+    screen()->trainingInfo.erase("imgCustomerPaths");
+    TrainingCustomer* single = screen()->addCustomer();
+    ASSERT_NE(single, nullptr);
+    EXPECT_TRUE(single->isFrameDisplayed(SpriteFrameCache::getInstance().getSpriteFrameByName(
+        engine::valueAt(screen()->trainingInfo, "imgCustomerPath").asString())));
 }

@@ -227,9 +227,9 @@ TEST_F(TrainingEarningsTest, EachPlaceShowsItsOwnRecordAndDecoration) {
                   common::Sounds::getBgmPath(c.place == 1 ? "job_conveni" : "job_famires"));
         EXPECT_EQ(Director::getInstance().getRunningScene()->getSceneName(), "TrainingScene");
     }
-    // Place 2's decoration keeps its distance from the top of the screen (stored y 930).
+    // Place 2's decoration keeps its distance from the top of the screen (stored y 696).
     EXPECT_FLOAT_EQ(screen()->options->getChildren().front()->getPositionY(),
-                    Director::getInstance().getWinSize().height - (1136 - 930));
+                    Director::getInstance().getWinSize().height - (1136 - 696));
 }
 
 TEST_F(TrainingEarningsTest, APlaceTheTableLacksLeavesAnEmptyScreenThatCanBeLeft) {

@@ -147,6 +147,9 @@ def build(resources):
         cat.file(expect(rec.get("imgBgPath"), str, w + "/imgBgPath"), w + "/imgBgPath")
         for key in ("imgCustomerPath", "customerSerifPath"):
             cat.frame(atlas, expect(rec.get(key), str, f"{w}/{key}"), f"{w}/{key}")
+        for i, frame in enumerate(expect(rec.get("imgCustomerPaths", []), list, w + "/imgCustomerPaths")):
+            cw = f"{w}/imgCustomerPaths/{i}"
+            cat.frame(atlas, expect(frame, str, cw), cw)
         if "imgOption" in rec:
             ow = w + "/imgOption/imgOptionPath"
             cat.frame(atlas, expect(expect(rec["imgOption"], dict, w).get("imgOptionPath"), str, ow), ow)

@@ -142,7 +142,7 @@ def house_ad(n):
 
 
 JOB_CLOTHES = {
-    1: {"top": "#98DCC4", "apron": "#FFFFFF", "bottom": "#56607A"},
+    1: {"top": "#98DCC4", "apron": "#5FB79A", "bottom": "#56607A"},
     2: {"top": "#FFFFFF", "apron": "#F6A5C0", "tie": "#E9799B", "bottom": "#3F4A6B"},
     3: {"top": "#F6C85F", "bottom": "#5E7FB0", "shoes": "#4A5570"},
     4: {"top": "#B08A64", "tie": "#7A4E3A", "bottom": "#4E4E5E"},
@@ -178,7 +178,9 @@ def worker(place, lv):
     hat = deco.mask()
     hy = h * 0.12
     if place == 1:
-        hat.rect(w * 0.3, hy, w * 0.7, hy + 22, 10).rect(w * 0.5, hy + 12, w * 0.82, hy + 24, 6)
+        # A shop cap seen from the front: the crown, and its peak across the forehead.
+        hat.ellipse(w / 2, hy + 18, w * 0.2, 20).cut(deco.mask().rect(0, hy + 18, w, h))
+        hat.rect(w * 0.27, hy + 12, w * 0.73, hy + 26, 7)
         color = "#6CC3A6"
     elif place == 2:
         hat.rect(w * 0.36, hy - 4, w * 0.64, hy + 20, 8)
@@ -201,16 +203,31 @@ def worker(place, lv):
     return back
 
 
+# The customers of each job, several looks each ("training/training{n}_customer.png" is the
+# first, "…_customer_{k}.png" the k-th).
 CUSTOMERS = {
-    1: (neutral_looks("#5E4B43", "messy", "#5A4A3A"), {"top": "#8FA7C9", "tie": "#D1D6E0", "bottom": "#3F4A6B"}),
-    2: (neutral_looks("#C98B6B", "fluffy", "#7A5A48"), {"top": "#F7B2C4", "bottom": "#7C8BB0", "shoes": "#F2F2F2"}),
-    3: (neutral_looks("#3E3A44", "spiky", "#4A3A3A", "#EBC7A8"), {"top": "#7FB3D5", "apron": "#E9E4D8", "bottom": "#4A5570"}),
-    4: (neutral_looks("#7A5A86", "sleek", "#6B4E7A"), {"top": "#C7B299", "bottom": "#5B4A5E", "shoes": "#3E3040"}),
+    1: [(neutral_looks("#5E4B43", "messy", "#5A4A3A"), {"top": "#8FA7C9", "tie": "#D1D6E0", "bottom": "#3F4A6B"}),
+        (neutral_looks("#D9A441", "long", "#7A5A48"), {"top": "#F6C1D2", "bottom": "#6C7FA8", "shoes": "#F2F2F2"}),
+        (neutral_looks("#2F2A33", "sleek", "#3A3A4A", "#EBC7A8"), {"top": "#A8D8B0", "bottom": "#56607A"}),
+        (neutral_looks("#9C6B4E", "fluffy", "#6B4E3A"), {"top": "#F4D58D", "apron": "#E9799B", "bottom": "#7C6A5A"})],
+    2: [(neutral_looks("#C98B6B", "fluffy", "#7A5A48"), {"top": "#F7B2C4", "bottom": "#7C8BB0", "shoes": "#F2F2F2"}),
+        (neutral_looks("#4A3A3A", "spiky", "#4A3A3A"), {"top": "#9FC3E6", "tie": "#3F4A6B", "bottom": "#3F4A6B"}),
+        (neutral_looks("#E3C07A", "long", "#6B8E5A", "#FFE9DC"), {"top": "#C9B8E8", "bottom": "#5B4A5E"}),
+        (neutral_looks("#6B5A4E", "messy", "#5A4A3A"), {"top": "#FFFFFF", "vest": "#E9799B", "bottom": "#4E4E5E"})],
+    3: [(neutral_looks("#3E3A44", "spiky", "#4A3A3A", "#EBC7A8"), {"top": "#7FB3D5", "apron": "#E9E4D8", "bottom": "#4A5570"}),
+        (neutral_looks("#8A6A5A", "messy", "#5A4A3A", "#E8BFA0"), {"top": "#F6C85F", "bottom": "#5E7FB0"}),
+        (neutral_looks("#2F2A33", "sleek", "#3A3A4A"), {"top": "#E9E4D8", "scarf": "#E9799B", "bottom": "#4A5570"})],
+    4: [(neutral_looks("#7A5A86", "sleek", "#6B4E7A"), {"top": "#C7B299", "bottom": "#5B4A5E", "shoes": "#3E3040"}),
+        (neutral_looks("#3E3A44", "long", "#4A3A3A"), {"top": "#8C6A4E", "coat": "#B08A64", "bottom": "#4E4E5E"}),
+        (neutral_looks("#C9C3CC", "fluffy", "#5A5A6A", "#F2D6C4"), {"top": "#A8C4DE", "tie": "#7A4E3A", "bottom": "#56607A"})],
 }
 
 
-def customer(place):
-    if place not in CUSTOMERS:
+def customer(place, look=1):
+    looks = CUSTOMERS.get(place)
+    if not looks:
         raise PaintError(f"job place {place}: places are 1 to 4")
-    looks, clothes = CUSTOMERS[place]
-    return figure.chibi(0, clothes, "normal", size=CUSTOMER_SIZE, looks=looks)
+    if not 1 <= look <= len(looks):
+        raise PaintError(f"job place {place} has customer looks 1 to {len(looks)}, not {look}")
+    face, clothes = looks[look - 1]
+    return figure.chibi(0, clothes, "normal", size=CUSTOMER_SIZE, looks=face)

@@ -253,9 +253,13 @@ def effect_overlay(name):
 
 
 # ---- the job screen ------------------------------------------------------------------------------
+# What the manager says to each customer served, one line per job.
+JOB_LINES = {1: "欢迎光临！", 2: "请慢用～", 3: "大丰收！", 4: "交给我吧！"}
+
+
 def job_bubble(place):
-    """The speech bubble over the job's character: empty, the game writes into it."""
-    if place not in (1, 2, 3, 4):
+    """The speech bubble over the job's character, with the job's line written in it."""
+    if place not in JOB_LINES:
         raise PaintError(f"job place {place}: places are 1 to 4")
     w, h = 220, 130
     color = [ui.MINT, ui.PEACH, ui.SKY, "#E6D2B0"][place - 1]
@@ -264,6 +268,7 @@ def job_bubble(place):
     m.poly([(w * 0.4, h * 0.7), (w * 0.5, h - 4), (w * 0.6, h * 0.72)])
     cv.shadow(m, (70, 40, 80, 70), dy=3, blur=3)
     cv.shape(m, Gradient([ui.WHITE, lighten(color, 0.5)], box=(0, 0, 0, h)), LINE, 3)
+    cv.text((w / 2, h * 0.44), JOB_LINES[place], 30, LINE)
     return cv.result()
 
 

@@ -377,19 +377,24 @@ def building_face(st, X, y_top, z0, z1, color, windows=True, sign=None, awning=N
 
 # ---- the kinds of place ----------------------------------------------------------------------------
 def room(st, spec):
+    """A room seen from its open side. "vanish" [x, y], "halfWidth" and "depth" set the view: a
+    higher vanishing point and a deeper room show more floor (the job screens, where customers
+    walk on it)."""
     wall = spec.get("wall", "#F6E9DC")
     floor = spec.get("floor", "#D9B48F")
-    st.vx, st.vy = 320, 560
-    X, Yc, Yf, zb = 440, -620, 560, 1.75
+    st.vx, st.vy = spec.get("vanish", [320, 560])
+    X, Yc, Yf, zb = spec.get("halfWidth", 440), -620, 560, spec.get("depth", 1.75)
+    # The floor reaches the bottom of a taller picture too.
+    zf = min(1.0, Yf / max(1.0, H + 40 - st.vy))
     st.cv.fill(st.cv.mask().rect(0, 0, W, H), darken(wall, 0.1))
     st.quad([(-X, Yc, 1), (X, Yc, 1), (X, Yc, zb), (-X, Yc, zb)], lighten(wall, 0.25))
-    st.quad([(-X, Yc, 1), (-X, Yc, zb), (-X, Yf, zb), (-X, Yf, 1)], darken(wall, 0.08))
-    st.quad([(X, Yc, 1), (X, Yc, zb), (X, Yf, zb), (X, Yf, 1)], darken(wall, 0.12))
+    st.quad([(-X, Yc, zf), (-X, Yc, zb), (-X, Yf, zb), (-X, Yf, zf)], darken(wall, 0.08))
+    st.quad([(X, Yc, zf), (X, Yc, zb), (X, Yf, zb), (X, Yf, zf)], darken(wall, 0.12))
     st.wall_z(-X, X, Yc, Yf, zb, Gradient([lighten(wall, 0.1), wall], box=(0, 200, 0, 900)))
-    fl = st.floor(-X, X, Yf, 1, zb, floor)
+    fl = st.floor(-X, X, Yf, zf, zb, floor)
     planks = st.cv.mask()
-    for i in range(-10, 11):
-        a, b = st.P(i * 90, Yf, 1), st.P(i * 90, Yf, zb)
+    for i in range(-14, 15):
+        a, b = st.P(i * 90, Yf, zf), st.P(i * 90, Yf, zb)
         planks.line([a, b], 1.5)
     planks.clip(fl)
     st.cv.fill(planks, with_alpha(darken(floor, 0.3), 120))
@@ -445,6 +450,15 @@ def prop(st, p, left, right, top, bottom):
         piano(st, left + 10, bottom - 170, cx + 40, bottom + 60)
     elif kind == "counter":
         counter(st, bottom + 120, opt.get("color", "#C9A27C"))
+    elif kind == "back_counter":
+        # Along the foot of the back wall, behind whoever works there.
+        color = opt.get("color", "#C9A27C")
+        rect(st, left + 30, bottom - 78, right - 30, bottom - 64, "#F6F0E0")
+        rect(st, left + 36, bottom - 64, right - 36, bottom, color)
+        m = st.cv.mask()
+        for x in range(int(left + 90), int(right - 60), 90):
+            m.rect(x, bottom - 56, x + 3, bottom - 6)
+        st.cv.fill(m, with_alpha(darken(color, 0.3), 160))
     elif kind == "shelves":
         for i in range(2):
             a = top + 80 + i * 140
@@ -670,6 +684,8 @@ def openland(st, spec):
         for _ in range(8):
             shells.ellipse(st.rng.uniform(0, W), st.rng.uniform(hy + 330, H - 40), 6, 4)
         st.cv.fill(shells, "#FFD3DF")
+    elif land == "boat":
+        boat_deck(st, hy)
     elif land == "rooftop":
         skyline(st, hy + 40, mix("#9C8FB8", SKIES[st.time][1], 0.35), st.time == "night" or st.time == "evening")
         floor = st.cv.mask().rect(0, hy + 40, W, H)
@@ -776,6 +792,55 @@ def openland(st, spec):
         raise PaintError(f"land \"{land}\" is not one the backgrounds can draw")
 
 
+def boat_deck(st, hy):
+    """Out at sea on a fishing boat: the far cape, then the boat's side, its cabin and mast, and
+    the deck the crew and the customers stand on, reaching the bottom of the picture."""
+    sea = st.cv.mask().rect(0, hy, W, hy + 200)
+    st.cv.fill(sea, Gradient([SKIES[st.time][0], "#5FA4CF"], box=(0, hy, 0, hy + 200)))
+    cape = st.cv.mask().smooth([(420, hy + 6), (500, hy - 30), (600, hy - 46), (700, hy - 40), (700, hy + 8)])
+    st.cv.shape(cape, "#8CC79A", LINE, 1.2)
+    waves = st.cv.mask()
+    for y in (hy + 40, hy + 80):
+        waves.line([(x, y + 6 * math.sin(x / 30)) for x in range(-10, W + 20, 20)], 3)
+    st.cv.fill(waves, with_alpha("#FFFFFF", 150))
+    deck_top = hy + 145
+    # The deck, its planks running to the bow.
+    deck = st.cv.mask().rect(0, deck_top, W, H)
+    st.cv.fill(deck, Gradient(["#D9B48F", "#C49A72"], box=(0, deck_top, 0, H)))
+    planks = st.cv.mask()
+    for i in range(-8, 9):
+        planks.line([(320 + i * 40, deck_top), (320 + i * 150, H)], 1.5)
+    planks.clip(deck)
+    st.cv.fill(planks, with_alpha("#8C6A4E", 130))
+    # The boat's side at the back of the deck, white rail on a blue hull, rising to the bow.
+    hull = st.cv.mask().poly([(-10, deck_top - 36), (470, deck_top - 36), (650, deck_top - 90), (650, deck_top + 6),
+                              (-10, deck_top + 6)])
+    st.cv.shape(hull, "#5E86C2", LINE, 1.5)
+    rail = st.cv.mask().poly([(-10, deck_top - 46), (470, deck_top - 46), (650, deck_top - 100),
+                              (650, deck_top - 88), (470, deck_top - 34), (-10, deck_top - 34)])
+    st.cv.shape(rail, "#FFFFFF", LINE, 1.2)
+    stripe = st.cv.mask().rect(-10, deck_top - 16, W + 10, deck_top - 8)
+    stripe.clip(hull)
+    st.cv.fill(stripe, "#E9799B")
+    # The cabin on the left with its round window, the mast and its flag on the right.
+    rect(st, -12, deck_top - 230, 150, deck_top + 4, "#F6F3EA")
+    rect(st, -20, deck_top - 250, 164, deck_top - 222, "#5E86C2", 6)
+    win = st.cv.mask().ellipse(75, deck_top - 195, 26)
+    st.cv.shape(win, "#BFE3F8", LINE, 3)
+    rect(st, 596, deck_top - 430, 606, deck_top - 40, "#B98B67")
+    flag = st.cv.mask().poly([(606, deck_top - 430), (660, deck_top - 410), (606, deck_top - 390)])
+    st.cv.shape(flag, "#E9799B", LINE, 1.2)
+    rig = st.cv.mask().line([(601, deck_top - 430), (470, deck_top - 40)], 1.5).line([(601, deck_top - 430), (150, deck_top - 250)], 1.5)
+    st.cv.fill(rig, with_alpha("#6B4F63", 160))
+    # On deck, by the cabin and at the bow where no one walks: fish crates and a coil of rope.
+    for x, y in ((0, deck_top + 20), (8, deck_top + 70), (560, deck_top + 40)):
+        rect(st, x, y, x + 90, y + 56, "#A8C4DE", 6)
+        ice = st.cv.mask().rect(x + 8, y + 6, x + 82, y + 18, 4)
+        st.cv.fill(ice, "#FFFFFF")
+    rope = st.cv.mask().ellipse(590, H - 120, 44, 18).cut(st.cv.mask().ellipse(590, H - 120, 24, 9))
+    st.cv.shape(rope, "#E6D2A0", LINE, 1.2)
+
+
 def school(st, y):
     body = st.cv.mask().rect(40, y - 300, 600, y + 40)
     st.cv.shape(body, "#F6F0E6", LINE, 1.5)
@@ -812,9 +877,17 @@ def draw_place(key, seed_extra=""):
 
 
 def background(key):
-    st = draw_place(key)
-    img = soften(st.cv.result(), 1.1)
-    return add_grain(img, key, 2)
+    # A place may be drawn taller than the screen ("height"): the job screens hang their
+    # background from the top, and a tall phone shows more of its floor.
+    global H
+    saved = H
+    H = scenes().get(key, {}).get("height", saved)
+    try:
+        st = draw_place(key)
+        img = soften(st.cv.result(), 1.1)
+        return add_grain(img, key, 2)
+    finally:
+        H = saved
 
 
 # ---- stills: the ending pictures and the moments of a date shown in place of the background ------

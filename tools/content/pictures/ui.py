@@ -492,8 +492,9 @@ def fever_banner(w, h):
     body = cv.mask().rect(10, 20, w - 10, h - 20, 30)
     cv.glow(body, with_alpha("#FF9EC4", 200), 10)
     cv.shape(body, Gradient(["#FFD36E", "#FF9A7A", "#F57AB0"], kind="h", box=(0, 0, w, 0)), LINE, 3)
+    # Stars at the two ends only: the middle carries the words.
     st = cv.mask()
-    for i, x in enumerate(range(50, w - 30, 70)):
+    for i, x in enumerate((50, 110, w - 110, w - 50)):
         st.star(x, h / 2 + (8 if i % 2 else -8), 22, 9, rot=-90 + i * 11)
     cv.fill(st, with_alpha(WHITE, 220))
     return cv.result()
