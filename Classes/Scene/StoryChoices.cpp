@@ -224,10 +224,14 @@ void StoryScene::endStory() {
 void StoryScene::onSkip(engine::Ref*, engine::ControlEvent) {
     engine::log("StoryScene::onSkip");
     if (!isTouchEnabled) return;
-    // Skipping under the answers would pass the question by while its buttons stay up.
+    // Skipping under the answers would pass the question by while its buttons stay up; and a
+    // skip that has stopped on a question's line waits there for the answer.
     if (frameChoice && frameChoice->isVisible()) return;
+    const ValueMap* shown = entry(textNo);
+    if (shown && CommFunc::mapKeyExists(*shown, "questions")) return;
     common::Sounds::stopAllSe();
     isTouchEnabled = false;
+    const std::string musicBefore = musicName_;
 
     const int count = static_cast<int>(storyTexts.size());
     for (int n = textNo + 1; n <= count; ++n) {
@@ -239,21 +243,27 @@ void StoryScene::onSkip(engine::Ref*, engine::ControlEvent) {
     --textNo;
     engine::log("跳过:%d", textNo);
     showNextText();
+    restoreAfterSkip(musicBefore);
+    isTouchEnabled = !storyEnded_;
+}
 
-    // The music and the background are those the skipped entries would have left.
-    common::Sounds::stopBgm();
+void StoryScene::restoreAfterSkip(const std::string& musicBefore) {
+    // The music and the background are those the skipped entries would have left. A text set
+    // that names no music goes on with what played before the skip, which may come from the
+    // text sets before it.
+    std::string music = musicBefore;
     for (int m = textNo; m >= 1; --m) {
         const ValueMap* e = entry(m);
         if (!e || !CommFunc::mapKeyExists(*e, "bgm")) continue;
-        std::string bgm = valueAt(*e, "bgm").asString();
-        if (bgm != "stop") common::Sounds::playBgm(bgm, true);
+        music = valueAt(*e, "bgm").asString();
         break;
     }
+    common::Sounds::stopBgm();
+    playMusic(music);
     for (int m = textNo; m >= 1; --m) {
         const ValueMap* e = entry(m);
         if (!e || !CommFunc::mapKeyExists(*e, "pathBg")) continue;
         if (imgBg) imgBg->setTexture(valueAt(*e, "pathBg").asString());
         break;
     }
-    isTouchEnabled = !storyEnded_;
 }

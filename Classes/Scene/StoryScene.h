@@ -105,6 +105,9 @@ private:
     void buildCharacterNode(int id, const std::string& type);
 
     void playSounds(const engine::ValueVector& items);
+    // Plays the named music in a loop ("stop" or empty: none) and remembers it as the date's.
+    void playMusic(const std::string& bgm);
+    void restoreAfterSkip(const std::string& musicBefore);
     // Plays a layout timeline as an action that holds taps until it completes.
     void runTimeline(const std::string& name);
     void runCharacterAction(engine::Node* node, const engine::ValueMap& action);
@@ -121,6 +124,9 @@ private:
     std::string pendingTimeline_;
     // The last ending key any choice of this scene made, for the ending's analytics label.
     std::string lastChosenEndingKey_;
+    // The music the entries played or skipped so far have left ("stop" or empty: none), across
+    // every text set of the story.
+    std::string musicName_;
 };
 
 using StorySceneLoader = ViewLoader<StoryScene, engine::LayerLoader>;

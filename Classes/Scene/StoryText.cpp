@@ -79,13 +79,7 @@ void StoryScene::showNextText() {
     }
 
     if (CommFunc::mapKeyExists(e, "pathBg") && imgBg) imgBg->setTexture(valueAt(e, "pathBg").asString());
-    if (CommFunc::mapKeyExists(e, "bgm")) {
-        std::string bgm = valueAt(e, "bgm").asString();
-        if (bgm == "stop")
-            common::Sounds::stopBgm();
-        else
-            common::Sounds::playBgm(bgm, true);
-    }
+    if (CommFunc::mapKeyExists(e, "bgm")) playMusic(valueAt(e, "bgm").asString());
     if (CommFunc::mapKeyExists(e, "startSeStop")) common::Sounds::stopAllSe();
     if (CommFunc::mapKeyExists(e, "startSe")) playSounds(valueAt(e, "startSe").asValueVector());
 
@@ -140,6 +134,14 @@ void StoryScene::onScreen(engine::Ref*, engine::ControlEvent) {
     }
     engine::log("次のテキストへ");
     showNextText();
+}
+
+void StoryScene::playMusic(const std::string& bgm) {
+    musicName_ = bgm;
+    if (bgm.empty() || bgm == "stop")
+        common::Sounds::stopBgm();
+    else
+        common::Sounds::playBgm(bgm, true);
 }
 
 void StoryScene::playSounds(const engine::ValueVector& items) {

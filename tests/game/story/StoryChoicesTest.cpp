@@ -188,6 +188,54 @@ TEST_F(StoryChoicesTest, SkipStopsAtTheNextQuestionOrTheLastEntryAndRestoresMusi
     EXPECT_FALSE(story->isTextFinished);
 }
 
+// A text set that names no music plays on with what the date played before it; a skip inside
+// it leaves that music playing, also after the set has chained on to another.
+TEST_F(StoryChoicesTest, SkipKeepsTheMusicOfEarlierTextSetsWhenTheSkippedEntriesNameNone) {
+    data.setCharaStoryCountLog(1, 6, 1);
+    ASSERT_TRUE(openStory(1, 6));
+    const std::string happy = common::Sounds::getBgmPath("story_happy");
+    advance();
+    advance();
+    ASSERT_TRUE(story->frameChoice->isVisible());
+    wait(0.5f);
+    tap(answer(1));
+    ASSERT_EQ(story->labelText->getString(), "甲");
+    wait(1.0f);
+    tap(story->btnSkip);
+    EXPECT_EQ(story->labelText->getString(), "丙");
+    EXPECT_EQ(audio->musicPath(), happy);
+    EXPECT_TRUE(audio->isMusicPlaying());
+    EXPECT_TRUE(backgroundIs("bg/track.png"));
+
+    advance();  // on into the chained set
+    ASSERT_EQ(story->labelText->getString(), "丁");
+    tap(story->btnSkip);
+    EXPECT_EQ(story->labelText->getString(), "戊");
+    EXPECT_EQ(audio->musicPath(), happy);
+    EXPECT_TRUE(audio->isMusicPlaying());
+}
+
+// A skip ends on a question's line; the next skip there must not pass the question by, or its
+// answers and the closeness they give are lost.
+TEST_F(StoryChoicesTest, ASecondSkipOnTheQuestionsLineDoesNothing) {
+    data.setCharaStoryCountLog(1, 4, 1);
+    ASSERT_TRUE(openStory(1, 4));
+    tap(story->btnSkip);
+    ASSERT_EQ(story->textNo, 4);
+    wait(1.0f);
+    tap(story->btnSkip);
+    EXPECT_EQ(story->textNo, 4);
+    EXPECT_EQ(story->labelText->getString(), "四");
+    EXPECT_TRUE(story->isTextFinished);  // the line stays as it was, not typed again
+    EXPECT_TRUE(story->isTouchEnabled);
+    advance();
+    ASSERT_TRUE(story->frameChoice->isVisible());
+    wait(0.5f);
+    tap(answer(1));
+    EXPECT_EQ(data.getCloseness(1), 1);
+    EXPECT_EQ(story->labelText->getString(), "五");
+}
+
 TEST_F(StoryChoicesTest, TheEndStoresProgressLeavesAnUnreadPostAndAsksForAReviewOnce) {
     ASSERT_TRUE(openStory(1, 3));
     advance();
