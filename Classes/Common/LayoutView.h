@@ -20,6 +20,7 @@
 #include "engine/ui/ControlButton.h"
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/UIScrollView.h"
 
 // The layout-bound view pattern, written once. A view class derives from
@@ -45,6 +46,7 @@ constexpr const char* memberKindName() {
     else if constexpr (std::is_same_v<T, engine::ScrollView>) return "ScrollView";
     else if constexpr (std::is_same_v<T, engine::UIScrollView>) return "UIScrollView";
     else if constexpr (std::is_same_v<T, engine::LayerColor>) return "LayerColor";
+    else if constexpr (std::is_same_v<T, engine::Slider>) return "Slider";
     else return "Node";
 }
 

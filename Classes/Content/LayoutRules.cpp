@@ -14,6 +14,7 @@
 #include "engine/ui/ControlButton.h"
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/UIScrollView.h"
 
 namespace content {
@@ -73,6 +74,7 @@ bool LayoutRules::nodeHasKind(const engine::Node* node, const std::string& kind)
     if (kind == "ScrollView") return is<engine::ScrollView>(node);
     if (kind == "UIScrollView") return is<engine::UIScrollView>(node);
     if (kind == "LayerColor") return is<engine::LayerColor>(node);
+    if (kind == "Slider") return is<engine::Slider>(node);
     return node != nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/layout/MenuLoaders.h"
 #include "engine/layout/PictureLoaders.h"
 #include "engine/layout/ScrollViewLoaders.h"
+#include "engine/layout/SliderLoader.h"
 
 namespace engine {
 
@@ -26,6 +27,7 @@ void LoaderRegistry::addBuiltIns() {
     addLoader("ProgressTimer", ProgressTimerLoader::loader());
     addLoader("Label", LabelLoader::loader());
     addLoader("ControlButton", ControlButtonLoader::loader());
+    addLoader("Slider", SliderLoader::loader());
     addLoader("Menu", MenuLoader::loader());
     addLoader("MenuItemImage", MenuItemImageLoader::loader());
     addLoader("ScrollView", ScrollViewLoader::loader());

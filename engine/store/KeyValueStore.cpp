@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -84,6 +85,9 @@ struct KeyValueStore::Impl {
     std::string path;
     std::string openError;
     bool warnedClosed = false;
+    // Nesting of commitTogether calls; the outermost one holds the transaction.
+    int together = 0;
+    bool transactionOpen = false;
 
     ~Impl() { closeDb(); }
 
@@ -96,6 +100,17 @@ struct KeyValueStore::Impl {
         sqlite3_close_v2(db);
         db = nullptr;
         path.clear();
+        transactionOpen = false;
+    }
+
+    // Runs a statement without a result, logging a failure; false when it failed.
+    bool exec(const char* sql) {
+        char* message = nullptr;
+        int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+        if (rc != SQLITE_OK)
+            log("KeyValueStore: %s on %s: %s", sql, path.c_str(), message ? message : sqlite3_errstr(rc));
+        sqlite3_free(message);
+        return rc == SQLITE_OK;
     }
 
     // Abandons a connection to a damaged file without checkpointing, so the file moved aside
@@ -400,9 +415,28 @@ void KeyValueStore::deleteValueForKey(const std::string& key) {
 void KeyValueStore::flush() {
     std::lock_guard lock(impl_->mutex);
     if (!impl_->ready()) return;
-    // Only reachable through a fault of this class: every statement runs as its own transaction.
-    if (!sqlite3_get_autocommit(impl_->db))
+    // Only reachable through a fault of this class: outside commitTogether every statement runs
+    // as its own transaction.
+    if (!impl_->transactionOpen && !sqlite3_get_autocommit(impl_->db))
         log("KeyValueStore: a transaction was left open on %s", impl_->path.c_str());
+}
+
+void KeyValueStore::commitTogether(const std::function<void()>& writes) {
+    {
+        std::lock_guard lock(impl_->mutex);
+        if (impl_->together++ == 0 && impl_->ready()) impl_->transactionOpen = impl_->exec("BEGIN IMMEDIATE");
+    }
+    struct Commit {
+        Impl& impl;
+        ~Commit() {
+            std::lock_guard lock(impl.mutex);
+            if (--impl.together > 0 || !impl.transactionOpen) return;
+            impl.transactionOpen = false;
+            // A commit that fails leaves nothing of the writes: they were meant to count together.
+            if (!impl.exec("COMMIT")) impl.exec("ROLLBACK");
+        }
+    } commit{*impl_};
+    writes();
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -51,6 +52,12 @@ public:
     // Every set is already durable when it returns; this only states it at call sites that
     // expect a flush, and costs nothing.
     void flush();
+
+    // Runs `writes` (sets, deletes, and reads, which see the sets before them) as one
+    // transaction: a process killed before the call returns leaves none of them in the store,
+    // one killed after leaves all of them. Calls inside `writes` join the outer transaction. Other
+    // threads writing meanwhile join it too; the game writes from the main thread only.
+    void commitTogether(const std::function<void()>& writes);
 
 private:
     struct Impl;

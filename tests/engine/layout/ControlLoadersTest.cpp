@@ -10,6 +10,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/UIScrollView.h"
 #include "tests/engine/layout/LayoutFixture.h"
 
@@ -134,6 +135,31 @@ TEST_F(ControlLoadersTest, SelectorErrorsNameThePlace) {
         EXPECT_FALSE(read(c.json));
         EXPECT_NE(reader->getLastError().find(c.expected), std::string::npos) << reader->getLastError();
     }
+}
+
+TEST_F(ControlLoadersTest, SlidersAreMadeWithTheirPicturesRangeAndHandler) {
+    RefPtr<Node> root = read(R"({"atlases": ["atlas/atlas.plist"], "root": {"class": "RecordingView", "children": [
+        {"class": "Slider", "member": "btnNo", "position": [320, 300], "size": [200, 20],
+         "track": "nine.png", "fill": "nine.png", "thumb": {"frame": "plain.png"},
+         "minimum": 0, "maximum": 100, "step": 5, "value": 42,
+         "selector": {"name": "onYes", "events": ["valueChanged"]}}]}})");
+    ASSERT_TRUE(root) << reader->getLastError();
+    EXPECT_TRUE(reader->getWarnings().empty()) << reader->getWarnings()[0];
+    auto* view = static_cast<RecordingView*>(root.get());
+    auto* slider = dynamic_cast<Slider*>(view->members.at("btnNo").get());
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->getValue(), 40);
+    EXPECT_EQ(slider->getTrackSize(), Size(200, 20));
+    EXPECT_EQ(slider->getContentSize(), Size(230, 20));  // the 30-wide thumb overhangs the track
+    runScene()->addChild(root.get());
+    tap(Vec2(415, 300));  // the right end of the track
+    EXPECT_EQ(slider->getValue(), 100);
+    ASSERT_EQ(view->fired.size(), 1u);
+    EXPECT_EQ(view->fired[0], std::make_pair(std::string("onYes"), ControlEvent::ValueChanged));
+
+    EXPECT_FALSE(read(R"({"root": {"class": "Slider", "minimum": 5, "maximum": 5}})"));
+    EXPECT_NE(reader->getLastError().find("\"maximum\" must be above \"minimum\""), std::string::npos)
+        << reader->getLastError();
 }
 
 TEST_F(ControlLoadersTest, MenuItemsCallTheResolvedHandlerWhenActivated) {

@@ -65,6 +65,18 @@ TEST_F(KeyValueStoreTest, TypedValuesRoundTrip) {
     EXPECT_TRUE(logLines_.empty());
 }
 
+TEST_F(KeyValueStoreTest, WritesCommittedTogetherAreReadBackInsideAndAfterwards) {
+    store_.commitTogether([&] {
+        store_.setIntegerForKey("a", 1);
+        EXPECT_EQ(store_.getIntegerForKey("a"), 1);  // a read inside sees the write before it
+        store_.commitTogether([&] { store_.setStringForKey("b", "two"); });  // joins the outer one
+        store_.flush();
+    });
+    EXPECT_EQ(store_.getIntegerForKey("a"), 1);
+    EXPECT_EQ(store_.getStringForKey("b"), "two");
+    EXPECT_TRUE(logLines_.empty()) << logLines_.front();
+}
+
 TEST_F(KeyValueStoreTest, OverwriteAndDelete) {
     store_.setIntegerForKey("app_money", 300);
     store_.setIntegerForKey("app_money", 120);

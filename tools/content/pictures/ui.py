@@ -459,6 +459,24 @@ def toggle(w, h, on):
     return cv.result()
 
 
+def slider_bar(w, h, color):
+    """The track of a slider (grey) or its fill (coloured): a thin rounded bar."""
+    cv = Canvas(w, h, ss=2)
+    m = cv.mask().rect(2, 2, w - 2, h - 2, h / 2 - 2)
+    cv.shape(m, Gradient([lighten(color, 0.3), color], box=(0, 0, 0, h)), LINE, 2)
+    return cv.result()
+
+
+def slider_thumb(d):
+    cv = Canvas(d, d, ss=3)
+    knob = cv.mask().ellipse(d / 2, d / 2, d / 2 - 5)
+    cv.shadow(knob, (70, 40, 80, 80), dy=2, blur=2)
+    cv.shape(knob, Gradient([WHITE, CREAM], box=(0, 0, 0, d)), LINE, 2.5)
+    dot = cv.mask().ellipse(d / 2, d / 2, d * 0.14)
+    cv.fill(dot, PINK)
+    return cv.result()
+
+
 def gauge_bar(w, h):
     cv = Canvas(w, h, ss=2)
     m = cv.mask().rect(1, 1, w - 1, h - 1, h / 2 - 1)
@@ -757,6 +775,9 @@ def _specs():
     s["setting_row.png"] = (frame_plate, (500, 96, WHITE, 24), {})
     s["icon_bgm.png"] = (glyph_picture, (64, 64, "note"), {})
     s["icon_se.png"] = (glyph_picture, (64, 64, "speaker"), {})
+    s["slider_track.png"] = (slider_bar, (300, 24, GREY), {})
+    s["slider_fill.png"] = (slider_bar, (300, 24, PINK), {})
+    s["slider_thumb.png"] = (slider_thumb, (48,), {})
     # Shop.
     s["coinget_button.png"] = (icon_button, (180, 96, GOLD, "play", "normal", False), {})
     s["item_row.png"] = (item_row, (296, 260), {})
@@ -853,7 +874,8 @@ ATLASES = {
     ],
     "atlases/tutorial.plist": ["arrow.png", "tutorial_box.png"],
     "atlases/setting.plist": ["on_button.png", "off_button.png", "setting_frame.png", "setting_row.png",
-                                   "icon_bgm.png", "icon_se.png"],
+                                   "icon_bgm.png", "icon_se.png", "slider_track.png", "slider_fill.png",
+                                   "slider_thumb.png"],
     "atlases/Shop/shop.plist": ["coinget_button.png", "item_row.png", "use_button.png", "use_button_off.png",
                                      "coin_button.png", "money_button.png", "present_button.png",
                                      "present_button_off.png", "price_plate.png"],
