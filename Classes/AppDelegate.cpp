@@ -30,7 +30,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     store.flush();
     Pellora::loadPellora(&AppDelegate::pelloraCallback);
     common::Sounds::preload();
-    common::Sounds::setSeVolume(1.0f);
+    common::Sounds::applyVolumes();
     fitScreen();
     auto& director = engine::Director::getInstance();
     director.setDisplayStats(false);

@@ -1,5 +1,6 @@
 #include "app/ScriptDriver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 
@@ -11,6 +12,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Slider.h"
 
 namespace app {
 
@@ -49,6 +51,7 @@ ScriptDriver::ScriptDriver(DriverServices services, std::ostream& out)
         {"release", &ScriptDriver::cmdRelease},
         {"type", &ScriptDriver::cmdType},
         {"back", &ScriptDriver::cmdBack},
+        {"slide", &ScriptDriver::cmdSlide},
         {"print", &ScriptDriver::cmdPrint},
         {"tree", &ScriptDriver::cmdTree},
         {"expect", &ScriptDriver::cmdExpect},
@@ -289,6 +292,32 @@ int ScriptDriver::cmdBack(const Command& c) {
     if (!needWords(c, 0, 0, "back", r)) return r;
     if (pressed_) return error(c, "a finger is still pressed; release it first");
     engine::Director::getInstance().dispatchBackKey();
+    return Passed;
+}
+
+// A finger put on the slider's thumb, dragged along the track to where VALUE lies and lifted:
+// the slider and its handlers see exactly what a player's drag gives them.
+int ScriptDriver::cmdSlide(const Command& c) {
+    int r = Passed;
+    if (!needWords(c, 2, 2, "slide PATH VALUE", r)) return r;
+    if (pressed_) return error(c, "a finger is still pressed; release it first");
+    double value = 0;
+    if (!parseReal(c.words[2], value)) return error(c, "slide takes a number as the value");
+    std::string why;
+    engine::Node* node = findNodeByPath(engine::Director::getInstance().getRunningScene(), c.words[1], why);
+    if (!why.empty()) return error(c, why);
+    if (!node) return fail(c, "no node matches " + c.words[1]);
+    auto* slider = dynamic_cast<engine::Slider*>(node);
+    if (!slider) return fail(c, std::string("it is a ") + node->getTypeName() + ", not a slider");
+    const engine::Vec2 from = slider->worldPointForValue(slider->getValue());
+    const engine::Vec2 to = slider->worldPointForValue(static_cast<float>(value));
+    touchDown(from);
+    // In steps of at most 4 units, as a real finger reports a drag.
+    const int steps = std::max(1, static_cast<int>((to - from).length() / 4));
+    auto& events = engine::Director::getInstance().getEventDispatcher();
+    for (int i = 1; i < steps; ++i)
+        events.touchMoved(DriverTouchId, from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+    touchUp(to);
     return Passed;
 }
 

@@ -116,6 +116,7 @@ private:
     int cmdRelease(const Command& c);
     int cmdType(const Command& c);
     int cmdBack(const Command& c);
+    int cmdSlide(const Command& c);
     // Looking.
     int cmdPrint(const Command& c);
     int cmdTree(const Command& c);

@@ -61,6 +61,30 @@ void DataManager::setSeEnable(bool e) {
     store_.setBoolForKey("se_enable", e);
     store_.flush();
 }
+int DataManager::getTextSpeed() {
+    return std::clamp(store_.getIntegerForKey("text_speed", NormalTextSpeed), 0, TextSpeeds - 1);
+}
+void DataManager::setTextSpeed(int speed) {
+    store_.setIntegerForKey("text_speed", std::clamp(speed, 0, TextSpeeds - 1));
+    store_.flush();
+}
+int DataManager::getAutoSpeed() {
+    return std::clamp(store_.getIntegerForKey("auto_speed", NormalAutoSpeed), 0, AutoSpeeds - 1);
+}
+void DataManager::setAutoSpeed(int speed) {
+    store_.setIntegerForKey("auto_speed", std::clamp(speed, 0, AutoSpeeds - 1));
+    store_.flush();
+}
+int DataManager::getBgmVolume() { return std::clamp(store_.getIntegerForKey("bgm_volume", FullVolume), 0, FullVolume); }
+void DataManager::setBgmVolume(int percent) {
+    store_.setIntegerForKey("bgm_volume", std::clamp(percent, 0, FullVolume));
+    store_.flush();
+}
+int DataManager::getSeVolume() { return std::clamp(store_.getIntegerForKey("se_volume", FullVolume), 0, FullVolume); }
+void DataManager::setSeVolume(int percent) {
+    store_.setIntegerForKey("se_volume", std::clamp(percent, 0, FullVolume));
+    store_.flush();
+}
 engine::Value DataManager::getPlayingBgmPath() { return engine::Value(store_.getStringForKey("playing_bgm", "stop")); }
 void DataManager::setPlayingBgmPath(const char* path) {
     store_.setStringForKey("playing_bgm", path ? path : "");

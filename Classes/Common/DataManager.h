@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
+#include "Common/StoryPlace.h"
 #include "engine/base/Value.h"
 
 namespace engine {
@@ -28,12 +30,25 @@ public:
     static constexpr int MaxItemCount = 99;    // pieces of one item a player can hold
     static constexpr int CustomerCapacity = 5; // customers a place holds
     static constexpr int LongestMoneyBonusSeconds = 60 * 60;  // the longest bonus item
+    // Reading and sound settings: text speeds 0 slow, 1 normal, 2 fast, 3 at once; auto speeds
+    // 0 (longest pauses) to 4 (shortest); volumes in percent.
+    static constexpr int TextSpeeds = 4, NormalTextSpeed = 1;
+    static constexpr int AutoSpeeds = 5, NormalAutoSpeed = 2;
+    static constexpr int FullVolume = 100;
 
     // --- settings and flags ---------------------------------------------------------------
     bool isBgmEnable();
     void setBgmEnable(bool enable);
     bool isSeEnable();
     void setSeEnable(bool enable);
+    int getTextSpeed();
+    void setTextSpeed(int speed);
+    int getAutoSpeed();
+    void setAutoSpeed(int speed);
+    int getBgmVolume();
+    void setBgmVolume(int percent);
+    int getSeVolume();
+    void setSeVolume(int percent);
     engine::Value getPlayingBgmPath();
     void setPlayingBgmPath(const char* path);
     bool displayedReviewDialog();
@@ -80,6 +95,15 @@ public:
     int getClearCount(int chara);
     void setClearCount(int chara, int count);
     void addClearCount(int chara);
+
+    // --- the place of a date that is under way (Classes/Common/DataManagerStoryPlace.cpp) ---
+    StoryPlace getStoryPlace(int chara, int story);
+    // Stores every part of the place in one commit.
+    void setStoryPlace(int chara, int story, const StoryPlace& place);
+    void clearStoryPlace(int chara, int story);
+    // Runs `writes` as one commit: a game killed meanwhile keeps all of them or none (an
+    // answer's closeness and the place after it count together).
+    void commitTogether(const std::function<void()>& writes);
 
     // --- jobs -----------------------------------------------------------------------------
     int getTrainingLevel(int type);

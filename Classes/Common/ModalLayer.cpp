@@ -1,5 +1,7 @@
 #include "Common/ModalLayer.h"
 
+#include "Common/BackButton.h"
+
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Log.h"
@@ -62,6 +64,13 @@ void ModalLayer::hide(const char* name) {
     engine::RefPtr<ModalLayer> keep(this);  // the parent may hold the last reference
     hide();
     if (!notification.empty()) engine::NotificationCenter::getInstance().postNotification(notification);
+}
+
+bool ModalLayer::onBackKey() {
+    if (!isReady()) return true;
+    for (engine::ControlButton* button : backButtons())
+        if (common::BackButton::press(button)) break;
+    return true;
 }
 
 bool ModalLayer::onTouchBegan(engine::Touch*) { return false; }

@@ -1,15 +1,21 @@
 #pragma once
 
+#include <vector>
+
+#include "engine/events/BackKeyHandler.h"
 #include "engine/events/TouchListener.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
+class ControlButton;
 class Touch;
 }
 
 // The base of every pop-up: a full-screen dimmed layer whose swallowing listener keeps every
 // touch from what lies beneath. Dialogs claim all touches by returning true from onTouchBegan.
-class ModalLayer : public engine::Layer {
+// The back key stops at a pop-up too: it presses the pop-up's own way out (backButtons), and
+// does nothing while the pop-up is still appearing or has no way out.
+class ModalLayer : public engine::Layer, public engine::BackKeyHandler {
 public:
     // Adds the layer to the screen's dialog container (child 88 of the screen's view, tag 1).
     virtual void show();
@@ -30,6 +36,7 @@ public:
 
     // False for the first 0.4 s on stage, while the dialog is still appearing.
     bool isReady() const { return ready_; }
+    bool onBackKey() override;
     const char* getTypeName() const override { return "ModalLayer"; }
 
     static constexpr int PriorityZOrder = 10000;
@@ -38,6 +45,9 @@ public:
 protected:
     ModalLayer();
     void onEnter() override;
+    // The buttons the back key stands for, the preferred first (No before Close); the first one
+    // shown and enabled is pressed. None by default.
+    virtual std::vector<engine::ControlButton*> backButtons() const { return {}; }
 
 private:
     engine::RefPtr<engine::TouchListener> listener_;

@@ -64,4 +64,11 @@ void Sounds::stopAllSe() { engine::AudioEngine::getInstance().stopAllEffects(); 
 
 void Sounds::setSeVolume(float volume) { engine::AudioEngine::getInstance().setEffectsVolume(volume); }
 
+void Sounds::applyVolumes() {
+    DataManager& data = DataManager::getInstance();
+    const float full = static_cast<float>(DataManager::FullVolume);
+    engine::AudioEngine::getInstance().setMusicVolume(static_cast<float>(data.getBgmVolume()) / full);
+    setSeVolume(static_cast<float>(data.getSeVolume()) / full);
+}
+
 }  // namespace common

@@ -18,6 +18,9 @@ public:
     static unsigned playSE(const std::string& name);
     static void stopAllSe();
     static void setSeVolume(float volume);
+    // Sets the music and effect volumes from the stored settings (0..100 %); the on/off
+    // switches stay mutes on top of them.
+    static void applyVolumes();
 };
 
 }  // namespace common

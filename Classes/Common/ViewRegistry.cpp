@@ -6,6 +6,7 @@
 #include "Dialog/ItemPresentDialog.h"
 #include "Dialog/ItemUseDialog.h"
 #include "Dialog/StillDialog.h"
+#include "Dialog/StoryResultDialog.h"
 #include "Dialog/TrainingAdDialog.h"
 #include "Dialog/TrainingLevelUpDialog.h"
 #include "Dialog/VideoDialog.h"
@@ -14,6 +15,7 @@
 #include "Layer/HeaderLayer.h"
 #include "Layer/ItemListLayer.h"
 #include "Layer/SettingLayer.h"
+#include "Layer/StoryLogLayer.h"
 #include "Layer/TrainingFeverLayer.h"
 #include "Layer/TrainingIntersAdLayer.h"
 #include "Layer/TutorialLayer.h"
@@ -81,6 +83,8 @@ const std::vector<ViewInfo>& ViewRegistry::all() {
         describe<ItemUseDialog, ItemUseDialogLoader>("ItemUseDialog", F::Layer),
         describe<ItemPresentDialog, ItemPresentDialogLoader>("ItemPresentDialog", F::Layer),
         describe<StillDialog, StillDialogLoader>("StillDialog", F::Layer),
+        describe<StoryResultDialog, StoryResultDialogLoader>("StoryResultDialog", F::Layer),
+        describe<StoryLogLayer, StoryLogLayerLoader>("StoryLogLayer", F::Layer),
         describe<TrainingAdDialog, TrainingAdDialogLoader>("TrainingAdDialog", F::Layer),
         describe<TrainingLevelUpDialog, TrainingLevelUpDialogLoader>("TrainingLevelUpDialog", F::Layer),
         describe<VideoDialog, VideoDialogLoader>("VideoDialog", F::Layer),

@@ -167,6 +167,7 @@ void CharacterRules::checkMembers(ContentContext& context) {
                 }
                 if (auto still = ending.string("stillPath"))
                     context.files.checkFile(CharacterTable, ending.pathOf("stillPath"), *still, "picture");
+                ending.string("title", Need::Optional);  // the date's result card names the ending by it
                 if (auto set = ending.string("enableKey"); set && !storyHasSet(context, id, *set))
                     ending.problem("enableKey", "names " + quote(*set) + ", which " + storyFile(id) +
                                                     " has no text set of: the still can never open");

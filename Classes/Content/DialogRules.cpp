@@ -34,6 +34,8 @@ const Notice Notices[] = {
     {"wantDateResume", "wantDate", "the club room starts the date on it"},
     {"resetCharacter", "resetCharacter", "the club room resets the member on it"},
     {"review_grant", "review_grant", "the menu and the club room thank for the review on it"},
+    {"leaveStory", "leaveStory", "the story leaves the date on it"},
+    {"quitGame", "quitGame", "the menu quits the game on it"},
 };
 
 // The screens act on Yes only, and a dialog claims every touch, so the dialogs they wait on
@@ -70,7 +72,9 @@ const std::vector<std::string>& DialogRules::codeDialogs() {
                                                    "itemTrainingBuyFailure",
                                                    "itemPresentBuySuccess",
                                                    "itemPresentBuyFailure",
-                                                   "itemPresentBuyTutorial"};
+                                                   "itemPresentBuyTutorial",
+                                                   "leaveStory",
+                                                   "quitGame"};
     return names;
 }
 

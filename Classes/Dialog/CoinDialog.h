@@ -23,6 +23,7 @@ public:
 
 protected:
     friend LayoutView;
+    std::vector<engine::ControlButton*> backButtons() const override { return {btnNo.get()}; }
     CoinDialog() = default;
 
 private:

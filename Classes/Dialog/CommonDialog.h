@@ -65,6 +65,8 @@ public:
 
 protected:
     friend LayoutView;
+    // No, else Close: never Yes, which may charge or start something.
+    std::vector<engine::ControlButton*> backButtons() const override { return {btnNo.get(), btnClose.get()}; }
     CommonDialog() = default;
 
 private:

@@ -29,6 +29,7 @@ public:
 
 protected:
     friend LayoutView;
+    std::vector<engine::ControlButton*> backButtons() const override { return {btnNo.get()}; }
     ItemBuyDialog() = default;
 
 private:

@@ -30,6 +30,7 @@ public:
 
 protected:
     friend LayoutView;
+    std::vector<engine::ControlButton*> backButtons() const override { return {btnNo.get()}; }
     ItemPresentDialog() = default;
 
 private:

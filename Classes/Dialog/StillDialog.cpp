@@ -33,6 +33,11 @@ void StillDialog::onExit() {
     LayoutView::onExit();
 }
 
+bool StillDialog::onBackKey() {
+    if (isReady() && getParent()) onScreen(nullptr, engine::ControlEvent::TouchUpInside);
+    return true;
+}
+
 void StillDialog::onScreen(engine::Ref* sender, engine::ControlEvent) {
     engine::log("StillDialog::onScreen");
     common::Sounds::playSE("cancel");

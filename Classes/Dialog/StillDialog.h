@@ -16,6 +16,8 @@ public:
     void onExit() override;
     void onScreen(engine::Ref* sender, engine::ControlEvent event);
     bool onTouchBegan(engine::Touch*) override { return true; }
+    // A tap anywhere closes it; so does the back key, once it is ready.
+    bool onBackKey() override;
     const char* getTypeName() const override { return "StillDialog"; }
 
     engine::RefPtr<engine::Sprite> imgStill;

@@ -27,6 +27,7 @@ public:
 
 protected:
     friend LayoutView;
+    std::vector<engine::ControlButton*> backButtons() const override { return {btnNo.get()}; }
     TrainingAdDialog() = default;
 
 private:

@@ -34,6 +34,7 @@ public:
 
 protected:
     friend LayoutView;
+    std::vector<engine::ControlButton*> backButtons() const override { return {btnClose.get()}; }
     TrainingLevelUpDialog() = default;
 
 private:

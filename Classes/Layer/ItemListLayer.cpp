@@ -197,6 +197,10 @@ void ItemListLayer::onExit() {
     LayoutView::onExit();
 }
 
+std::vector<engine::ControlButton*> ItemListLayer::backButtons() const {
+    return {footerMenu ? footerMenu->buttonLeft.get() : nullptr};
+}
+
 void ItemListLayer::leftBtnCallback(engine::Ref*) {
     if (!backEnabled) return;
     backEnabled = false;

@@ -49,6 +49,8 @@ public:
 
 protected:
     friend LayoutView;
+    // The footer's close button.
+    std::vector<engine::ControlButton*> backButtons() const override;
     ItemListLayer() = default;
 
 private:

@@ -1,5 +1,9 @@
 #include "Layer/SettingLayer.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "Common/DataManager.h"
 #include "Common/Sounds.h"
 #include "Dialog/CommonDialog.h"
@@ -26,6 +30,16 @@ const view::MemberTable<SettingLayer>& SettingLayer::members() {
         view::member("labelSpecialThanks", &SettingLayer::labelSpecialThanks),
         view::member("labelSound", &SettingLayer::labelSound),
         view::member("labelImage", &SettingLayer::labelImage),
+        view::member("sliderMusic", &SettingLayer::sliderMusic),
+        view::member("sliderEffects", &SettingLayer::sliderEffects),
+        view::member("sliderTextSpeed", &SettingLayer::sliderTextSpeed),
+        view::member("sliderAutoSpeed", &SettingLayer::sliderAutoSpeed),
+        view::member("labelMusicValue", &SettingLayer::labelMusicValue),
+        view::member("labelEffectsValue", &SettingLayer::labelEffectsValue),
+        view::member("labelTextSpeed", &SettingLayer::labelTextSpeed),
+        view::member("labelTextSpeedValue", &SettingLayer::labelTextSpeedValue),
+        view::member("labelAutoSpeed", &SettingLayer::labelAutoSpeed),
+        view::member("labelAutoSpeedValue", &SettingLayer::labelAutoSpeedValue),
     };
     return table;
 }
@@ -36,6 +50,10 @@ const view::ControlSelectorTable<SettingLayer>& SettingLayer::controlSelectors()
         view::selector("onSe", &SettingLayer::onSe),
         view::selector("onReview", &SettingLayer::onReview),
         view::selector("onCredit", &SettingLayer::onCredit),
+        view::selector("onMusicVolume", &SettingLayer::onMusicVolume),
+        view::selector("onEffectsVolume", &SettingLayer::onEffectsVolume),
+        view::selector("onTextSpeed", &SettingLayer::onTextSpeed),
+        view::selector("onAutoSpeed", &SettingLayer::onAutoSpeed),
     };
     return table;
 }
@@ -73,8 +91,20 @@ void SettingLayer::onEnterTransitionDidFinish() {
          {labelBgm.get(), labelSe.get(), labelReview.get(), labelCredit.get(), labelMember.get(),
           labelSounds.get(), labelImages.get(), labelSpecialThanks.get(), labelSound.get(), labelImage.get()})
         if (label) label->setColor(engine::Color3B::black());
+    for (auto* label : {labelTextSpeed.get(), labelAutoSpeed.get()})
+        if (label) {
+            label->setScale(0.54f);
+            label->setColor(engine::Color3B::black());
+        }
+    for (auto* label :
+         {labelMusicValue.get(), labelEffectsValue.get(), labelTextSpeedValue.get(), labelAutoSpeedValue.get()})
+        if (label) {
+            label->setScale(0.46f);
+            label->setColor(engine::Color3B(107, 79, 99));
+        }
     setBgmBtn();
     setSeBtn();
+    showSliders();
 }
 
 void SettingLayer::onExit() {
@@ -139,6 +169,85 @@ void SettingLayer::onCredit(engine::Ref*, engine::ControlEvent) {
     if (labelHeader) labelHeader->setString("制作名单");
 }
 
+namespace {
+const char* const TextSpeedNames[] = {"慢", "普通", "快", "瞬间"};
+const char* const AutoSpeedNames[] = {"很慢", "慢", "普通", "快", "很快"};
+
+std::string percent(int value) {
+    return std::to_string(value) + "%";
+}
+}  // namespace
+
+const char* SettingLayer::textSpeedName(int speed) {
+    return TextSpeedNames[std::clamp(speed, 0, common::DataManager::TextSpeeds - 1)];
+}
+
+const char* SettingLayer::autoSpeedName(int speed) {
+    return AutoSpeedNames[std::clamp(speed, 0, common::DataManager::AutoSpeeds - 1)];
+}
+
+void SettingLayer::showSliders() {
+    auto& data = common::DataManager::getInstance();
+    if (sliderMusic) sliderMusic->setValue(static_cast<float>(data.getBgmVolume()));
+    if (sliderEffects) sliderEffects->setValue(static_cast<float>(data.getSeVolume()));
+    if (sliderTextSpeed) sliderTextSpeed->setValue(static_cast<float>(data.getTextSpeed()));
+    if (sliderAutoSpeed) sliderAutoSpeed->setValue(static_cast<float>(data.getAutoSpeed()));
+    showSliderCaptions();
+}
+
+void SettingLayer::showSliderCaptions() {
+    auto& data = common::DataManager::getInstance();
+    if (labelMusicValue) labelMusicValue->setString(percent(data.getBgmVolume()));
+    if (labelEffectsValue) labelEffectsValue->setString(percent(data.getSeVolume()));
+    if (labelTextSpeedValue) labelTextSpeedValue->setString(textSpeedName(data.getTextSpeed()));
+    if (labelAutoSpeedValue) labelAutoSpeedValue->setString(autoSpeedName(data.getAutoSpeed()));
+}
+
+bool SettingLayer::takeSliderValue(engine::Slider* slider, int& value) {
+    if (!slider) return false;
+    if (!isReady()) {
+        showSliders();
+        return false;
+    }
+    value = static_cast<int>(std::lround(slider->getValue()));
+    return true;
+}
+
+void SettingLayer::onMusicVolume(engine::Ref*, engine::ControlEvent) {
+    int value = 0;
+    if (!takeSliderValue(sliderMusic, value)) return;
+    common::DataManager::getInstance().setBgmVolume(value);
+    common::Sounds::applyVolumes();
+    showSliderCaptions();
+}
+
+void SettingLayer::onEffectsVolume(engine::Ref*, engine::ControlEvent event) {
+    if (event == engine::ControlEvent::TouchUpInside || event == engine::ControlEvent::TouchUpOutside) {
+        // The finger lifted: the click at the new level, so the player hears it at once.
+        if (isReady()) common::Sounds::playSE("button");
+        return;
+    }
+    int value = 0;
+    if (!takeSliderValue(sliderEffects, value)) return;
+    common::DataManager::getInstance().setSeVolume(value);
+    common::Sounds::applyVolumes();
+    showSliderCaptions();
+}
+
+void SettingLayer::onTextSpeed(engine::Ref*, engine::ControlEvent) {
+    int value = 0;
+    if (!takeSliderValue(sliderTextSpeed, value)) return;
+    common::DataManager::getInstance().setTextSpeed(value);
+    showSliderCaptions();
+}
+
+void SettingLayer::onAutoSpeed(engine::Ref*, engine::ControlEvent) {
+    int value = 0;
+    if (!takeSliderValue(sliderAutoSpeed, value)) return;
+    common::DataManager::getInstance().setAutoSpeed(value);
+    showSliderCaptions();
+}
+
 void SettingLayer::leftBtnCallback(engine::Ref*) {
     if (credits && credits->isVisible()) {
         credits->setVisible(false);
@@ -150,6 +259,10 @@ void SettingLayer::leftBtnCallback(engine::Ref*) {
 }
 
 void SettingLayer::rightBtnCallback(engine::Ref*) {}
+
+std::vector<engine::ControlButton*> SettingLayer::backButtons() const {
+    return {footer ? footer->buttonLeft.get() : nullptr};
+}
 
 void SettingLayer::hideLayer() {
     // Called from our own footer's notification: keep this alive until the post has returned.

@@ -5,8 +5,10 @@
 
 class FooterMenuLayer;
 
-// The settings pop-up: music and effect switches, the review request and a credits page; its
-// own footer's left button goes back from the credits and closes the pop-up from the settings.
+// The settings pop-up: music and effect switches with their volumes, the text and auto speeds
+// of the stories, the review request and a credits page; its own footer's left button goes back
+// from the credits and closes the pop-up from the settings. Every setting is stored and takes
+// effect at once; the switches stay mutes over the volumes.
 class SettingLayer : public LayoutView<SettingLayer, ModalLayer> {
 public:
     static const view::MemberTable<SettingLayer>& members();
@@ -25,6 +27,13 @@ public:
     void onSe(engine::Ref* sender, engine::ControlEvent event);
     void onReview(engine::Ref* sender, engine::ControlEvent event);
     void onCredit(engine::Ref* sender, engine::ControlEvent event);
+    void onMusicVolume(engine::Ref* sender, engine::ControlEvent event);
+    void onEffectsVolume(engine::Ref* sender, engine::ControlEvent event);
+    void onTextSpeed(engine::Ref* sender, engine::ControlEvent event);
+    void onAutoSpeed(engine::Ref* sender, engine::ControlEvent event);
+    // The captions of the text and auto speeds ("慢", "普通", ...).
+    static const char* textSpeedName(int speed);
+    static const char* autoSpeedName(int speed);
     void leftBtnCallback(engine::Ref* sender);
     void rightBtnCallback(engine::Ref* sender);
     // Takes the layer off the screen without cleanup.
@@ -47,15 +56,32 @@ public:
     engine::RefPtr<engine::Label> labelSpecialThanks;
     engine::RefPtr<engine::Label> labelSound;
     engine::RefPtr<engine::Label> labelImage;
+    engine::RefPtr<engine::Slider> sliderMusic;
+    engine::RefPtr<engine::Slider> sliderEffects;
+    engine::RefPtr<engine::Slider> sliderTextSpeed;
+    engine::RefPtr<engine::Slider> sliderAutoSpeed;
+    engine::RefPtr<engine::Label> labelMusicValue;
+    engine::RefPtr<engine::Label> labelEffectsValue;
+    engine::RefPtr<engine::Label> labelTextSpeed;
+    engine::RefPtr<engine::Label> labelTextSpeedValue;
+    engine::RefPtr<engine::Label> labelAutoSpeed;
+    engine::RefPtr<engine::Label> labelAutoSpeedValue;
 
     engine::RefPtr<FooterMenuLayer> footer;
 
 protected:
     friend LayoutView;
+    // The footer's 返回: back from the credits, else closed.
+    std::vector<engine::ControlButton*> backButtons() const override;
     SettingLayer() = default;
 
 private:
     static void setSwitch(engine::ControlButton* button, bool on);
+    // Shows the stored reading and sound settings on the sliders and their captions.
+    void showSliders();
+    void showSliderCaptions();
+    // The slider's value as a whole step; a drag before the pop-up is ready puts it back.
+    bool takeSliderValue(engine::Slider* slider, int& value);
 };
 
 using SettingLayerLoader = ViewLoader<SettingLayer, engine::LayerLoader>;

@@ -2,6 +2,7 @@
 // dates, the reset and the rewards after a story are in CharacterRoomDate.cpp.
 #include "Scene/CharacterRoomScene.h"
 
+#include "Common/BackButton.h"
 #include "Common/CommFunc.h"
 #include "Common/DataManager.h"
 #include "Common/TalkBadge.h"
@@ -287,4 +288,9 @@ void CharacterRoomScene::onMenu(engine::Ref* sender, engine::ControlEvent) {
     } else if (tag == 4) {
         engine::Director::getInstance().replaceScene(TalkListScene::createScene(1));
     }
+}
+
+bool CharacterRoomScene::onBackKey() {
+    common::BackButton::press(footerMenuLayer ? footerMenuLayer->buttonLeft.get() : nullptr);
+    return true;
 }

@@ -14,7 +14,7 @@ class HeaderLayer;
 // The club room where the five members stand. The player picks one, opens his profile and
 // from it asks for the next paid date; the room prices it, resets a member on request, and on
 // return from a story grants the clear bonus and the ending coins or asks for a review.
-class CharacterRoomScene : public LayoutView<CharacterRoomScene, engine::Layer> {
+class CharacterRoomScene : public LayoutView<CharacterRoomScene, engine::Layer>, public engine::BackKeyHandler {
 public:
     static engine::RefPtr<engine::Scene> createScene();
     // The room entered after an ending of `chara`: the clear bonus and the ending coins follow.
@@ -29,6 +29,8 @@ public:
     void onEnterTransitionDidFinish() override;
     void onExit() override;
     const char* getTypeName() const override { return "CharacterRoomScene"; }
+    // The footer's left button: closes the profile, else back to the menu (not in the tutorial).
+    bool onBackKey() override;
 
     void onCharacter(engine::Ref* sender, engine::ControlEvent event);
     void onMenu(engine::Ref* sender, engine::ControlEvent event);

@@ -1,5 +1,6 @@
 #include "Scene/HelpScene.h"
 
+#include "Common/BackButton.h"
 #include "Common/Sounds.h"
 #include "Ext/GoogleAnalytics.h"
 #include "Layer/FooterMenuLayer.h"
@@ -164,4 +165,9 @@ void HelpScene::footerButtonLeftCallback(engine::Ref*) {
 
 void HelpScene::footerButtonRightCallback(engine::Ref*) {
     engine::log("HelpScene::footerButtonRightCallback");
+}
+
+bool HelpScene::onBackKey() {
+    common::BackButton::press(footer ? footer->buttonLeft.get() : nullptr);
+    return true;
 }

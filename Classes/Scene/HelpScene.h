@@ -10,7 +10,7 @@ class HeaderLayer;
 
 // How to play: a column of topics from "gameInfos/Help.plist"; a topic shows its description
 // over a grey veil, and its selected twin closes it again.
-class HelpScene : public LayoutView<HelpScene, engine::Layer> {
+class HelpScene : public LayoutView<HelpScene, engine::Layer>, public engine::BackKeyHandler {
 public:
     static engine::RefPtr<engine::Scene> createScene();
     static const view::MemberTable<HelpScene>& members();
@@ -20,6 +20,8 @@ public:
     void onEnterTransitionDidFinish() override;
     void onExit() override;
     const char* getTypeName() const override { return "HelpScene"; }
+    // The footer's left button.
+    bool onBackKey() override;
 
     void onMenu(engine::Ref* sender, engine::ControlEvent event);
     void onSelectedMenu(engine::Ref* sender, engine::ControlEvent event);

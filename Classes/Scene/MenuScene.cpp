@@ -123,6 +123,8 @@ void MenuScene::onEnter() {
         this, [this](engine::Ref* o) { footerButtonLeftCallback(o); }, "footer_button_left");
     center.addObserver(
         this, [this](engine::Ref* o) { reviewGrantCallback(o); }, "review_grant");
+    center.addObserver(
+        this, [](engine::Ref*) { engine::Director::getInstance().quit(); }, "quitGame");
     engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("atlases/Menu/menu.plist");
     menuTable = engine::FileUtils::getInstance().getValueMapFromFile("gameInfos/Menu.plist");
     setUpButtons();
@@ -215,6 +217,12 @@ void MenuScene::onMenu(engine::Ref* sender, engine::ControlEvent) {
 
 void MenuScene::footerButtonRightCallback(engine::Ref*) {
     engine::log("MenuScene::footerButtonRightCallback");
+}
+
+bool MenuScene::onBackKey() {
+    if (!engine::Director::getInstance().canQuit()) return false;
+    if (auto ask = CommonDialogCreator::createLayer("quitGame")) ask->showPriority();
+    return true;
 }
 
 void MenuScene::footerButtonLeftCallback(engine::Ref*) {

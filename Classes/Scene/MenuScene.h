@@ -9,7 +9,7 @@ class FooterMenuLayer;
 // The hub: buttons to the club room, the chat threads, the four jobs, help, the shop and the
 // settings, the unread-message badge, the daily coin bonus and, during the first-run tutorial,
 // only the button the current step asks for.
-class MenuScene : public LayoutView<MenuScene, engine::Layer> {
+class MenuScene : public LayoutView<MenuScene, engine::Layer>, public engine::BackKeyHandler {
 public:
     static engine::RefPtr<engine::Scene> createScene();
     static const view::MemberTable<MenuScene>& members();
@@ -19,6 +19,9 @@ public:
     void onEnterTransitionDidFinish() override;
     void onExit() override;
     const char* getTypeName() const override { return "MenuScene"; }
+    // Where the program can end the game (the desktop window), asks whether to quit; on a phone
+    // the key is the platform's.
+    bool onBackKey() override;
 
     void onMenu(engine::Ref* sender, engine::ControlEvent event);
     void footerButtonRightCallback(engine::Ref* sender);

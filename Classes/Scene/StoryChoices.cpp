@@ -5,6 +5,7 @@
 #include "Common/CommFunc.h"
 #include "Common/DataManager.h"
 #include "Common/Sounds.h"
+#include "Dialog/StoryResultDialog.h"
 #include "Ext/GoogleAnalytics.h"
 #include "Scene/CharacterRoomScene.h"
 #include "Scene/MenuScene.h"
@@ -118,10 +119,21 @@ void StoryScene::onChoice(engine::Ref* sender, engine::ControlEvent) {
     }
     isChoiceEnabled = false;
     const ValueMap q = it->second.asValueMap();
+    const int tag = button->getTag();
     const int delta = valueAt(q, "closeness").asInt();
     engine::log("亲密度add :%d", delta);
     auto& data = common::DataManager::getInstance();
-    data.addCloseness(charaId, delta);
+    // The closeness and the place past the question count together: a game killed in between
+    // neither loses the answer nor asks it again to count it twice.
+    std::string nextSet;  // empty: the text set goes on after the question
+    data.commitTogether([&] {
+        const int before = data.getCloseness(charaId);
+        data.addCloseness(charaId, delta);
+        closenessGiven_ += data.getCloseness(charaId) - before;
+        history_.addAnswer(currentSetKey_, textNo - 1, tag);
+        if (!entry(textNo)) nextSet = setAfterAnswer(q, tag);
+        savePlaceAt(nextSet.empty() ? currentSetKey_ : nextSet, nextSet.empty() ? textNo : 1);
+    });
 
     auto hearts = engine::Node::create();
     hearts->setTag(delta);
@@ -132,34 +144,33 @@ void StoryScene::onChoice(engine::Ref* sender, engine::ControlEvent) {
     isActionRunning = true;
     clearActionAfter(AfterAnswerBlock);
 
-    if (entry(textNo)) {
+    if (nextSet.empty()) {
         // Every answer leads on to the same entry; only closeness differs.
         --textNo;
         engine::log("选择后:%d", textNo);
         showNextText();
     } else {
-        const ValueMap* questionEntry = entry(textNo - 1);
-        if (questionEntry && CommFunc::mapKeyExists(*questionEntry, "endings")) {
-            std::string chosen =
-                chooseEnding(valueAt(*questionEntry, "endings").asValueMap(), data.getCloseness(charaId));
-            if (!chosen.empty()) {
-                endingKey = chosen;
-                lastChosenEndingKey_ = chosen;
-            }
-        }
         textNo = 1;
-        if (hasTextSet(endingKey)) {
-            startText(endingKey);
-        } else if (CommFunc::mapKeyExists(q, "nextKey")) {
-            startText(valueAt(q, "nextKey").asString());
-        } else {
-            startText(std::to_string(charaId) + "_" + std::to_string(storyNo) + "_" +
-                      std::to_string(button->getTag()));
-        }
+        startText(nextSet);
         --textNo;
         showNextText();
     }
     if (frameChoice) frameChoice->setVisible(false);
+}
+
+std::string StoryScene::setAfterAnswer(const ValueMap& q, int tag) {
+    const ValueMap* questionEntry = entry(textNo - 1);
+    if (questionEntry && CommFunc::mapKeyExists(*questionEntry, "endings")) {
+        std::string chosen = chooseEnding(valueAt(*questionEntry, "endings").asValueMap(),
+                                          common::DataManager::getInstance().getCloseness(charaId));
+        if (!chosen.empty()) {
+            endingKey = chosen;
+            lastChosenEndingKey_ = chosen;
+        }
+    }
+    if (hasTextSet(endingKey)) return endingKey;
+    if (CommFunc::mapKeyExists(q, "nextKey")) return valueAt(q, "nextKey").asString();
+    return std::to_string(charaId) + "_" + std::to_string(storyNo) + "_" + std::to_string(tag);
 }
 
 void StoryScene::finishTextSet() {
@@ -205,6 +216,8 @@ void StoryScene::endStory() {
 
     data.setStoryPlaying(charaId, storyNo, false);
     data.addStoryNo(charaId);
+    // Finished: the next time this date is played it starts from its first line.
+    if (isDate()) data.clearStoryPlace(charaId, storyNo);
 
     const NextScene next = decideNextScene(storyKey, storyNo, charaId, data.displayedReviewDialog());
     if (storyKey == "TUTORIAL") {
@@ -218,7 +231,24 @@ void StoryScene::endStory() {
         Ext::GoogleAnalytics::trackEvent("エンディング", "キャラ_" + std::to_string(charaId),
                                          lastChosenEndingKey_, 0);
     }
-    engine::Director::getInstance().replaceScene(makeScene(next));
+    engine::RefPtr<engine::Scene> scene = makeScene(next);
+    if (isDate()) addResultCard(scene);
+    engine::Director::getInstance().replaceScene(scene);
+}
+
+void StoryScene::addResultCard(engine::Scene* next) const {
+    StoryResultDialog::Result result;
+    result.closenessGiven = closenessGiven_;
+    result.closeness = common::DataManager::getInstance().getCloseness(charaId);
+    result.dateNo = storyNo;
+    if (storyNo == common::DataManager::Dates) {
+        // The ending text set played last, else (an ending set the file lacks) the one chosen.
+        result.endingTitle = StoryResultDialog::endingTitle(charaId, currentSetKey_);
+        if (result.endingTitle.empty())
+            result.endingTitle = StoryResultDialog::endingTitle(charaId, lastChosenEndingKey_);
+    }
+    // Above the room's own end-of-date dialogs, so it is read first and they follow.
+    if (auto card = StoryResultDialogCreator::createLayer(result)) next->addChild(card, ModalLayer::PriorityZOrder + 1);
 }
 
 void StoryScene::onSkip(engine::Ref*, engine::ControlEvent) {
@@ -263,7 +293,9 @@ void StoryScene::restoreAfterSkip(const std::string& musicBefore) {
     for (int m = textNo; m >= 1; --m) {
         const ValueMap* e = entry(m);
         if (!e || !CommFunc::mapKeyExists(*e, "pathBg")) continue;
-        if (imgBg) imgBg->setTexture(valueAt(*e, "pathBg").asString());
+        backgroundPath_ = valueAt(*e, "pathBg").asString();
+        if (imgBg) imgBg->setTexture(backgroundPath_);
         break;
     }
+    savePlace();
 }

@@ -38,6 +38,9 @@ const view::MemberTable<StoryScene>& StoryScene::members() {
         view::member("layerEffectUnder", &StoryScene::layerEffectUnder),
         view::member("layerEffectOn", &StoryScene::layerEffectOn),
         view::member("labelTap", &StoryScene::labelTap),
+        view::member("btnLeave", &StoryScene::btnLeave),
+        view::member("btnLog", &StoryScene::btnLog),
+        view::member("btnAuto", &StoryScene::btnAuto),
     };
     return table;
 }
@@ -47,6 +50,9 @@ const view::ControlSelectorTable<StoryScene>& StoryScene::controlSelectors() {
         view::selector("onSkip", &StoryScene::onSkip),
         view::selector("onScreen", &StoryScene::onScreen),
         view::selector("onChoice", &StoryScene::onChoice),
+        view::selector("onLeave", &StoryScene::onLeave),
+        view::selector("onLog", &StoryScene::onLog),
+        view::selector("onAuto", &StoryScene::onAuto),
     };
     return table;
 }
@@ -103,6 +109,7 @@ void StoryScene::startText(const std::string& key) {
     if (set.getType() != Value::Type::Map)
         engine::log("StoryScene: %s has no text set \"%s\"", _getStoryPlislt().c_str(), setKey.c_str());
     storyTexts = set.asValueMap();
+    currentSetKey_ = setKey;
     common::DataManager::getInstance().setReadedStoryKey(setKey, true);
 
     // Characters are built ahead, so placing one later never waits for its pictures.
@@ -168,6 +175,7 @@ void StoryScene::onEnter() {
     auto& data = common::DataManager::getInstance();
     // A story can be skipped only from its second viewing on.
     if (data.getCharaStoryCountLog(charaId, storyNo) < 1 && btnSkip) btnSkip->setVisible(false);
+    const bool wasPlaying = data.isStoryPlaying(charaId, storyNo);
     data.setStoryPlaying(charaId, storyNo, true);
     data.addCharaStoryCountLog(charaId, storyNo, 1);
     Ext::GoogleAnalytics::trackEvent("故事", "キャラ_" + std::to_string(charaId),
@@ -176,7 +184,11 @@ void StoryScene::onEnter() {
         running->setSceneName("StoryScene");
     Ads::AdManager::hideBanner();
     Ads::AdManager::showStoryBanner();
+    engine::NotificationCenter::getInstance().addObserver(
+        this, [this](engine::Ref*) { leaveDate(); }, "leaveStory");
+    if (btnLeave) btnLeave->setVisible(isDate());
 
+    if (resumeStoredPlace(wasPlaying)) return;
     startText(storyKey);
     --textNo;
     showNextText();
@@ -210,6 +222,8 @@ void StoryScene::onEnterTransitionDidFinish() {
         labelTap->runAction(engine::RepeatForever(
             engine::Sequence::make(engine::FadeTo::create(1.0f, 80), engine::FadeTo::create(1.0f, 220))));
     }
+    if (resumed_ && headerLayer) resumedStage_.applyToHeaderBar(headerLayer->imgHeaderBar);
+    setUpReading();
 }
 
 void StoryScene::onExit() {

@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "Common/CommFunc.h"
+#include "Common/DataManager.h"
 #include "Common/Sounds.h"
 #include "Layer/HeaderLayer.h"
+#include "Scene/StoryGestures.h"
 #include "Scene/StoryScene.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -16,10 +18,16 @@ using engine::valueAt;
 using engine::ValueMap;
 
 namespace {
-constexpr float LetterInterval = 0.05f;
+// Seconds between two letters at the text speeds slow, normal, fast and the whole line at once.
+constexpr float LetterIntervals[] = {0.08f, 0.05f, 0.025f, 0.0f};
 // More plays than any story needs; a mistyped count must not flood the action list.
 constexpr int MaxSoundRepeats = 100;
 }  // namespace
+
+float StoryScene::letterInterval(int textSpeed) {
+    constexpr int speeds = static_cast<int>(sizeof LetterIntervals / sizeof LetterIntervals[0]);
+    return LetterIntervals[std::clamp(textSpeed, 0, speeds - 1)];
+}
 
 void StoryScene::showNextText() {
     if (storyEnded_) return;
@@ -46,12 +54,13 @@ void StoryScene::showNextText() {
         labelText->setString("a");
         labelText->setString(valueAt(e, "contents").asString());
         const int letters = labelText->getStringLength();
+        const float interval = letterInterval(common::DataManager::getInstance().getTextSpeed());
         for (int k = 0; k < letters; ++k) {
             engine::Sprite* letter = labelText->getLetter(k);
             if (!letter) continue;
             letter->setVisible(false);
             letter->runAction(
-                engine::Sequence::make(engine::DelayTime::create(k * LetterInterval), engine::Show::create(),
+                engine::Sequence::make(engine::DelayTime::create(static_cast<float>(k) * interval), engine::Show::create(),
                                        engine::CallFunc::create([this, k] {
                                            if (!labelText || labelText->getStringLength() >= k + 2) return;
                                            engine::log("表示終わり");
@@ -78,7 +87,10 @@ void StoryScene::showNextText() {
         if (headerBar) headerBar->setVisible(true);
     }
 
-    if (CommFunc::mapKeyExists(e, "pathBg") && imgBg) imgBg->setTexture(valueAt(e, "pathBg").asString());
+    if (CommFunc::mapKeyExists(e, "pathBg")) {
+        backgroundPath_ = valueAt(e, "pathBg").asString();
+        if (imgBg) imgBg->setTexture(backgroundPath_);
+    }
     if (CommFunc::mapKeyExists(e, "bgm")) playMusic(valueAt(e, "bgm").asString());
     if (CommFunc::mapKeyExists(e, "startSeStop")) common::Sounds::stopAllSe();
     if (CommFunc::mapKeyExists(e, "startSe")) playSounds(valueAt(e, "startSe").asValueVector());
@@ -90,6 +102,11 @@ void StoryScene::showNextText() {
     if (CommFunc::mapKeyExists(e, "startAction")) runTimeline(valueAt(e, "startAction").asString());
     if (CommFunc::mapKeyExists(e, "startEffectActions"))
         runEffectAction(valueAt(e, "startEffectActions").asValueVector());
+    // A fade above may already have moved the story on; only the line still on display counts.
+    if (entry(textNo) && !storyEnded_) {
+        history_.addLine(currentSetKey_, textNo);
+        savePlace();
+    }
 }
 
 void StoryScene::finishShowText() {
@@ -116,6 +133,8 @@ void StoryScene::showAll() {
 
 void StoryScene::onScreen(engine::Ref*, engine::ControlEvent) {
     if (frameChoice && frameChoice->isVisible()) return;
+    // A long press or a drag down was no tap.
+    if (gestures_ && gestures_->tapWasGesture()) return;
     engine::log("StoryScene::onScreen");
     if (isActionRunning || !isTouchEnabled) return;
     if (!isTextFinished) {
@@ -123,6 +142,10 @@ void StoryScene::onScreen(engine::Ref*, engine::ControlEvent) {
         showAll();
         return;
     }
+    advanceLine();
+}
+
+void StoryScene::advanceLine() {
     ValueMap* e = mutableEntry(textNo);
     if (e && CommFunc::mapKeyExists(*e, "endEffectActions")) {
         engine::log("エンドエフェクトアクション");

@@ -1,5 +1,6 @@
 #include "Scene/TalkListScene.h"
 
+#include "Common/BackButton.h"
 #include "Common/CommFunc.h"
 #include "Common/DataManager.h"
 #include "Common/TalkThread.h"
@@ -135,4 +136,9 @@ void TalkListScene::onBack(engine::Ref*, engine::ControlEvent) {
 
 void TalkListScene::goToMenu() {
     engine::Director::getInstance().replaceScene(MenuScene::createScene());
+}
+
+bool TalkListScene::onBackKey() {
+    common::BackButton::press(getChildByName<engine::ControlButton>("btnBack"));
+    return true;
 }

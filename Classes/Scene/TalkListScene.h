@@ -9,7 +9,7 @@
 
 // The chat thread list: one row per character whose thread the story progress has opened,
 // in two tabs over the same rows (friends: names only; talk: newest message and badge).
-class TalkListScene : public LayoutView<TalkListScene, engine::Layer> {
+class TalkListScene : public LayoutView<TalkListScene, engine::Layer>, public engine::BackKeyHandler {
 public:
     // Tab modes.
     static constexpr int ModeFriends = 0;
@@ -26,6 +26,8 @@ public:
     void onMenu(engine::Ref* sender);
     void onBack(engine::Ref* sender, engine::ControlEvent event);
     const char* getTypeName() const override { return "TalkListScene"; }
+    // The screen's back button.
+    bool onBackKey() override;
 
     // Whether the story progress has opened the character's thread: the entry has
     // "talkEnableStoryNo" and the story it names has been viewed at least "count" times.

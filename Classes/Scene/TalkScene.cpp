@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Ads/AdManager.h"
+#include "Common/BackButton.h"
 #include "Common/CommFunc.h"
 #include "Common/DataManager.h"
 #include "Common/Sounds.h"
@@ -347,4 +348,9 @@ void TalkScene::onTweet(engine::Ref*, engine::ControlEvent) {
 
 void TalkScene::finishScreenShotCallback(engine::Ref*) {
     isBusy = false;
+}
+
+bool TalkScene::onBackKey() {
+    common::BackButton::press(getChildByName<engine::ControlButton>("btnBack"));
+    return true;
 }

@@ -11,7 +11,9 @@
 // One character's chat thread: balloons newest at the bottom, with day separators, times and
 // read marks, and a box in which the player types a post that the character answers 0.8 s
 // later with a line from its reply pool. Showing the thread marks the character's posts read.
-class TalkScene : public LayoutView<TalkScene, engine::Layer>, public engine::EditBoxDelegate {
+class TalkScene : public LayoutView<TalkScene, engine::Layer>,
+                  public engine::BackKeyHandler,
+                  public engine::EditBoxDelegate {
 public:
     static engine::RefPtr<engine::Scene> createScene(const engine::ValueMap& characterInfo);
 
@@ -23,6 +25,8 @@ public:
     void onExitTransitionDidStart() override;
     void onExit() override;
     const char* getTypeName() const override { return "TalkScene"; }
+    // The screen's back button (a text being typed stops being edited first).
+    bool onBackKey() override;
 
     // Rebuilds the balloons from the thread file and stores the character's posts as read.
     void setTalkContents();

@@ -4,6 +4,7 @@
 
 #include "Ads/AdManager.h"
 #include "Ads/Pellora.h"
+#include "Common/BackButton.h"
 #include "Common/CommFunc.h"
 #include "Common/DataManager.h"
 #include "Common/JobUnlock.h"
@@ -387,4 +388,9 @@ void TrainingScene::onReplace(engine::Ref* sender, engine::ControlEvent) {
     auto* button = dynamic_cast<engine::Node*>(sender);
     bool forward = button && button->getTag() == 1;
     engine::Director::getInstance().replaceScene(createScene(getReplaceDestination(trainingType, forward)));
+}
+
+bool TrainingScene::onBackKey() {
+    common::BackButton::press(footerMenu ? footerMenu->buttonLeft.get() : nullptr);
+    return true;
 }

@@ -17,7 +17,7 @@ class TrainingCustomer;
 // experience, the place's level rises, items bring customers, fevers and double earnings, and
 // the mascot's ad offers come by. The place's table entry is read when the screen enters the
 // stage and held for as long as it is up.
-class TrainingScene : public LayoutView<TrainingScene, engine::Layer> {
+class TrainingScene : public LayoutView<TrainingScene, engine::Layer>, public engine::BackKeyHandler {
 public:
     // Places hold at most this many customers.
     static constexpr int CustomerCapacity = common::DataManager::CustomerCapacity;
@@ -40,6 +40,8 @@ public:
     void onEnterTransitionDidFinish() override;
     void onExit() override;
     const char* getTypeName() const override { return "TrainingScene"; }
+    // The footer's left button: back to the menu where the job and the tutorial allow it.
+    bool onBackKey() override;
 
     // --- level, experience and badges -------------------------------------------------------
     void setCharacterLevel();

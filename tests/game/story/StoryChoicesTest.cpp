@@ -107,6 +107,7 @@ TEST_F(StoryChoicesTest, TheFirstEndingWhoseThresholdIsMetWins) {
 TEST_F(StoryChoicesTest, ASetThatRunsOutPlaysTheEndingItsClosenessEarns) {
     for (auto [closeness, line] : {std::pair{70, "好结局"}, std::pair{69, "坏结局"}}) {
         data.setCloseness(1, closeness);
+        data.setStoryPlaying(1, 2, false);  // paid for anew: the date left before does not go on
         ASSERT_TRUE(openStory(1, 2));
         advance();
         EXPECT_EQ(story->labelText->getString(), line) << "closeness " << closeness;

@@ -772,6 +772,7 @@ def _specs():
     s["on_button.png"] = (toggle, (150, 64, True), {})
     s["off_button.png"] = (toggle, (150, 64, False), {})
     s["setting_frame.png"] = (dialog_frame, (560, 560), {})
+    s["setting_frame_tall.png"] = (dialog_frame, (600, 740), {})
     s["setting_row.png"] = (frame_plate, (500, 96, WHITE, 24), {})
     s["icon_bgm.png"] = (glyph_picture, (64, 64, "note"), {})
     s["icon_se.png"] = (glyph_picture, (64, 64, "speaker"), {})
@@ -873,7 +874,8 @@ ATLASES = {
         "footer_money_plate.png", "icon_money.png", "icon_coin.png", "panel.png", "spacer.png",
     ],
     "atlases/tutorial.plist": ["arrow.png", "tutorial_box.png"],
-    "atlases/setting.plist": ["on_button.png", "off_button.png", "setting_frame.png", "setting_row.png",
+    "atlases/setting.plist": ["on_button.png", "off_button.png", "setting_frame.png", "setting_frame_tall.png",
+                                   "setting_row.png",
                                    "icon_bgm.png", "icon_se.png", "slider_track.png", "slider_fill.png",
                                    "slider_thumb.png"],
     "atlases/Shop/shop.plist": ["coinget_button.png", "item_row.png", "use_button.png", "use_button_off.png",
