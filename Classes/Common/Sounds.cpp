@@ -65,10 +65,18 @@ void Sounds::stopAllSe() { engine::AudioEngine::getInstance().stopAllEffects(); 
 void Sounds::setSeVolume(float volume) { engine::AudioEngine::getInstance().setEffectsVolume(volume); }
 
 void Sounds::applyVolumes() {
-    DataManager& data = DataManager::getInstance();
-    const float full = static_cast<float>(DataManager::FullVolume);
-    engine::AudioEngine::getInstance().setMusicVolume(static_cast<float>(data.getBgmVolume()) / full);
-    setSeVolume(static_cast<float>(data.getSeVolume()) / full);
+    applyBgmVolume();
+    applySeVolume();
+}
+
+void Sounds::applyBgmVolume() {
+    const float percent = static_cast<float>(DataManager::getInstance().getBgmVolume());
+    engine::AudioEngine::getInstance().setMusicVolume(percent / static_cast<float>(DataManager::FullVolume));
+}
+
+void Sounds::applySeVolume() {
+    const float percent = static_cast<float>(DataManager::getInstance().getSeVolume());
+    setSeVolume(percent / static_cast<float>(DataManager::FullVolume));
 }
 
 }  // namespace common

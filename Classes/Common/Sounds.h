@@ -18,9 +18,11 @@ public:
     static unsigned playSE(const std::string& name);
     static void stopAllSe();
     static void setSeVolume(float volume);
-    // Sets the music and effect volumes from the stored settings (0..100 %); the on/off
+    // Set the music and effect volumes from the stored settings (0..100 %); the on/off
     // switches stay mutes on top of them.
     static void applyVolumes();
+    static void applyBgmVolume();
+    static void applySeVolume();
 };
 
 }  // namespace common

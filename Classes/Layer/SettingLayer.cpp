@@ -217,7 +217,7 @@ void SettingLayer::onMusicVolume(engine::Ref*, engine::ControlEvent) {
     int value = 0;
     if (!takeSliderValue(sliderMusic, value)) return;
     common::DataManager::getInstance().setBgmVolume(value);
-    common::Sounds::applyVolumes();
+    common::Sounds::applyBgmVolume();
     showSliderCaptions();
 }
 
@@ -230,7 +230,7 @@ void SettingLayer::onEffectsVolume(engine::Ref*, engine::ControlEvent event) {
     int value = 0;
     if (!takeSliderValue(sliderEffects, value)) return;
     common::DataManager::getInstance().setSeVolume(value);
-    common::Sounds::applyVolumes();
+    common::Sounds::applySeVolume();
     showSliderCaptions();
 }
 

@@ -37,6 +37,8 @@ bool StoryScene::resumeStoredPlace(bool wasPlaying) {
     resumedStage_ = StoryStage::fromText(place.stage);
     textNo = place.line;
     startText(place.textSet);
+    // The questions before the stored line were answered on the way there: not asked again.
+    if (engine::ValueMap* answered = mutableEntry(place.line - 1)) answered->erase("questions");
     if (!place.bgm.empty()) playMusic(place.bgm);
     if (!place.background.empty()) {
         backgroundPath_ = place.background;

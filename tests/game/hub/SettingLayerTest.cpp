@@ -1,9 +1,12 @@
 #include "Layer/SettingLayer.h"
 
+#include <functional>
+
 #include "Common/DataManager.h"
 #include "Dialog/CommonDialog.h"
 #include "Layer/FooterMenuLayer.h"
 #include "engine/textures/SpriteFrameCache.h"
+#include "engine/ui/Slider.h"
 #include "tests/game/hub/HubFixture.h"
 
 using namespace engine;
@@ -110,4 +113,101 @@ TEST_F(SettingLayerTest, ReviewOpensAboveAndBlocksTheSwitches) {
     EXPECT_EQ(review->getParent(), nullptr);
     tap(layer->btnBgm);
     EXPECT_FALSE(DataManager::getInstance().isBgmEnable());
+}
+
+namespace {
+// A finger pressed on the slider's thumb, dragged to where `value` lies and lifted.
+void slide(Slider* slider, float value) {
+    auto& events = Director::getInstance().getEventDispatcher();
+    Vec2 from = slider->worldPointForValue(slider->getValue()), to = slider->worldPointForValue(value);
+    events.touchBegan(0, from);
+    events.touchMoved(0, (from + to) * 0.5f);
+    events.touchMoved(0, to);
+    events.touchEnded(0, to);
+}
+}  // namespace
+
+TEST_F(SettingLayerTest, SlidersShowTheStoredSettingsAndStoreEveryChangeAtOnce) {
+    auto& data = DataManager::getInstance();
+    data.setBgmVolume(30);
+    data.setTextSpeed(3);
+    layer = SettingLayerCreator::createLayer();  // a fresh pop-up reads them
+    layer->showPriority();
+    ready();
+    ASSERT_TRUE(layer->sliderMusic && layer->sliderEffects && layer->sliderTextSpeed && layer->sliderAutoSpeed);
+    EXPECT_EQ(layer->sliderMusic->getValue(), 30);
+    EXPECT_EQ(layer->labelMusicValue->getString(), "30%");
+    EXPECT_EQ(layer->sliderEffects->getValue(), 100);
+    EXPECT_EQ(layer->sliderTextSpeed->getValue(), 3);
+    EXPECT_EQ(layer->labelTextSpeedValue->getString(), "瞬间");
+    EXPECT_EQ(layer->sliderAutoSpeed->getValue(), DataManager::NormalAutoSpeed);
+    EXPECT_EQ(layer->labelAutoSpeedValue->getString(), "普通");
+
+    struct Case {
+        Slider* slider;
+        float value;
+        std::function<int()> stored;
+        Label* caption;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {layer->sliderMusic, 65, [&] { return data.getBgmVolume(); }, layer->labelMusicValue, "65%"},
+        {layer->sliderEffects, 0, [&] { return data.getSeVolume(); }, layer->labelEffectsValue, "0%"},
+        {layer->sliderTextSpeed, 0, [&] { return data.getTextSpeed(); }, layer->labelTextSpeedValue, "慢"},
+        {layer->sliderAutoSpeed, 4, [&] { return data.getAutoSpeed(); }, layer->labelAutoSpeedValue, "很快"},
+    };
+    for (const Case& c : cases) {
+        slide(c.slider, c.value);
+        EXPECT_EQ(c.stored(), static_cast<int>(c.value)) << c.shown;
+        EXPECT_EQ(c.caption->getString(), c.shown);
+    }
+    EXPECT_FLOAT_EQ(audio->getMusicVolume(), 0.65f);
+    EXPECT_FLOAT_EQ(audio->getEffectsVolume(), 0.0f);
+}
+
+// The volume is heard at once: the music plays on at the new level, and the effects slider
+// clicks at its new level when the finger lifts. The switches stay mutes over the volumes.
+TEST_F(SettingLayerTest, VolumesAreHeardAtOnceAndTheSwitchesStayMutes) {
+    common::Sounds::playBgm("menu", true);
+    ready();
+    audio->clear();
+    slide(layer->sliderEffects, 40);
+    ASSERT_FALSE(audio->callsNamed("setEffectsVolume").empty());
+    EXPECT_FLOAT_EQ(audio->callsNamed("setEffectsVolume").back().volume, 0.4f);
+    EXPECT_EQ(effects(), std::vector<std::string>{"button"});
+    const auto& calls = audio->calls();
+    EXPECT_EQ(calls.back().name, "playEffect") << "the click comes after the new volume";
+
+    slide(layer->sliderMusic, 20);
+    EXPECT_FLOAT_EQ(audio->getMusicVolume(), 0.2f);
+    EXPECT_TRUE(audio->isMusicPlaying());
+
+    tap(layer->btnSe);  // off: the slider keeps its level, the effects are silent
+    audio->clear();
+    slide(layer->sliderEffects, 80);
+    EXPECT_EQ(DataManager::getInstance().getSeVolume(), 80);
+    EXPECT_TRUE(effects().empty());
+    tap(layer->btnBgm);  // off: stops the music whatever its volume
+    EXPECT_FALSE(audio->isMusicPlaying());
+    slide(layer->sliderMusic, 90);
+    EXPECT_FALSE(audio->isMusicPlaying());
+}
+
+TEST_F(SettingLayerTest, ASliderDraggedBeforeTheLayerIsReadyChangesNothing) {
+    frames(6);
+    slide(layer->sliderMusic, 10);
+    EXPECT_EQ(DataManager::getInstance().getBgmVolume(), DataManager::FullVolume);
+    EXPECT_EQ(layer->sliderMusic->getValue(), DataManager::FullVolume);
+}
+
+TEST_F(SettingLayerTest, TheBackKeyGoesBackFromTheCreditsThenClosesThePopUp) {
+    Director::getInstance().dispatchBackKey();  // still appearing: the key stops here, nothing happens
+    EXPECT_NE(layer->getParent(), nullptr);
+    ready();
+    tap(layer->btnCredit);
+    EXPECT_TRUE(Director::getInstance().dispatchBackKey());
+    EXPECT_TRUE(layer->settings->isVisible());
+    EXPECT_NE(layer->getParent(), nullptr);
+    EXPECT_TRUE(Director::getInstance().dispatchBackKey());
+    EXPECT_EQ(layer->getParent(), nullptr);
 }
