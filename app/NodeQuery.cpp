@@ -98,8 +98,8 @@ engine::Vec2 worldCentre(const Node* node) {
 }
 
 bool isNodeState(const std::string& word) {
-    static const char* const states[] = {"visible", "hidden",  "enabled", "disabled",
-                                         "exists",  "missing", "text"};
+    static const char* const states[] = {"visible", "hidden", "enabled", "disabled", "exists",
+                                         "missing", "text",   "typed",   "typing",   "letters"};
     return std::find(std::begin(states), std::end(states), word) != std::end(states);
 }
 
@@ -113,6 +113,18 @@ bool nodeIsInState(const Node* node, const std::string& path, const std::string&
         return false;
     }
     if (state == "exists") return true;
+    if (state == "typed" || state == "typing") {
+        auto letters = shownLetters(node);
+        auto* label = dynamic_cast<const engine::Label*>(node);
+        if (!letters || !label) {
+            seen = std::string("a ") + node->getTypeName() + " types no text";
+            return false;
+        }
+        bool typed = *letters == label->getStringLength();
+        if (typed == (state == "typed")) return true;
+        seen = std::to_string(*letters) + " of its " + std::to_string(label->getStringLength()) + " letters show";
+        return false;
+    }
     if (state == "visible" || state == "hidden") {
         bool shown = isShownOnScreen(node);
         if (shown == (state == "visible")) return true;
@@ -129,6 +141,15 @@ bool nodeIsInState(const Node* node, const std::string& path, const std::string&
     if (*enabled == (state == "enabled")) return true;
     seen = *enabled ? "it is enabled" : "it is disabled";
     return false;
+}
+
+std::optional<int> shownLetters(const Node* node) {
+    auto* label = dynamic_cast<const engine::Label*>(node);
+    if (!label) return std::nullopt;
+    int shown = 0;
+    for (int k = 0; k < label->getStringLength(); ++k)
+        if (const engine::Sprite* letter = label->getLetter(k); letter && letter->isVisible()) ++shown;
+    return shown;
 }
 
 std::optional<bool> enabledState(const Node* node) {

@@ -24,13 +24,17 @@ bool isShownOnScreen(const engine::Node* node);
 // The centre of the node's bounding box in design (world) units.
 engine::Vec2 worldCentre(const engine::Node* node);
 
-// The states `expect` and `until` test: visible, hidden, enabled, disabled, exists, missing, text.
+// The states `expect` and `until` test: visible, hidden, enabled, disabled, exists, missing,
+// typed (every letter of a label's line shows), typing (not yet), and text and letters, which
+// take a value.
 bool isNodeState(const std::string& word);
-// Whether the node a path found (null when it found none) is in one of those states but text;
-// when it is not, `seen` says what was found instead.
+// Whether the node a path found (null when it found none) is in one of those states but text and
+// letters; when it is not, `seen` says what was found instead.
 bool nodeIsInState(const engine::Node* node, const std::string& path, const std::string& state,
                    std::string& seen);
 
+// How many letters of a label's line show (a story types them one by one); nullopt for other nodes.
+std::optional<int> shownLetters(const engine::Node* node);
 // Enabled state of a control, menu, menu item, UI button or scroll view; nullopt otherwise.
 std::optional<bool> enabledState(const engine::Node* node);
 // Text of a label, edit box or button title; nullopt for nodes without text.

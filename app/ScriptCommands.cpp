@@ -76,12 +76,17 @@ int ScriptDriver::cmdExpect(const Command& c) {
             c, "usage: expect PATH visible|hidden|enabled|disabled|exists|missing, or expect PATH text TEXT");
     const std::string& what = c.words[2];
     if (!isNodeState(what))
-        return error(c, "expect knows visible, hidden, enabled, disabled, exists, missing and text");
-    if (what != "text" && c.words.size() != 3) return error(c, "expect " + what + " takes nothing after it");
+        return error(c,
+                     "expect knows visible, hidden, enabled, disabled, exists, missing, typed, typing, letters "
+                     "and text");
+    if (what == "letters" && c.words.size() != 4) return error(c, "usage: expect PATH letters N");
+    if (what != "text" && what != "letters" && c.words.size() != 3)
+        return error(c, "expect " + what + " takes nothing after it");
 
     int r = Passed;
     engine::Node* node = nullptr;
-    if (!lookUp(c, 1, what == "text", node, r)) return r;
+    if (!lookUp(c, 1, what == "text" || what == "letters", node, r)) return r;
+    if (what == "letters") return expectLetters(c, node);
     if (what != "text") {
         std::string seen;
         return nodeIsInState(node, c.words[1], what, seen) ? Passed : fail(c, seen);
@@ -91,6 +96,52 @@ int ScriptDriver::cmdExpect(const Command& c) {
     std::string wanted = unescapeText(c.restAfter(3));
     if (*text == wanted) return Passed;
     return fail(c, "the text is \"" + escapeText(*text) + "\"");
+}
+
+int ScriptDriver::expectLetters(const Command& c, engine::Node* node) {
+    int wanted = 0;
+    if (!parseWhole(c.words[3], wanted) || wanted < 0) return error(c, "letters takes a whole number");
+    auto shown = shownLetters(node);
+    if (!shown) return fail(c, std::string("a ") + node->getTypeName() + " types no text");
+    if (*shown == wanted) return Passed;
+    return fail(c, std::to_string(*shown) + " letters show");
+}
+
+// What a node shows or the store holds, as text, for `keep` and `expect-kept`.
+int ScriptDriver::currentValue(const Command& c, const std::string& kind, const std::string& where,
+                               std::string& value) {
+    if (kind == "get") {
+        value = engine::KeyValueStore::getInstance().getStringForKey(where);
+        return Passed;
+    }
+    if (kind != "text") return error(c, "the value is \"text PATH\" or \"get KEY\", not \"" + kind + "\"");
+    int r = Passed;
+    engine::Node* node = nullptr;
+    if (!lookUp(c, 3, true, node, r)) return r;
+    auto text = nodeText(node);
+    if (!text) return fail(c, std::string("a ") + node->getTypeName() + " shows no text");
+    value = *text;
+    return Passed;
+}
+
+int ScriptDriver::cmdKeep(const Command& c) {
+    int r = Passed;
+    if (!needWords(c, 3, 3, "keep NAME text PATH | keep NAME get KEY", r)) return r;
+    std::string value;
+    if (int result = currentValue(c, c.words[2], c.words[3], value); result != Passed) return result;
+    kept_[c.words[1]] = value;
+    return Passed;
+}
+
+int ScriptDriver::cmdExpectKept(const Command& c) {
+    int r = Passed;
+    if (!needWords(c, 3, 3, "expect-kept NAME text PATH | expect-kept NAME get KEY", r)) return r;
+    auto it = kept_.find(c.words[1]);
+    if (it == kept_.end()) return error(c, "nothing was kept as \"" + c.words[1] + "\"");
+    std::string value;
+    if (int result = currentValue(c, c.words[2], c.words[3], value); result != Passed) return result;
+    if (value == it->second) return Passed;
+    return fail(c, "it is \"" + escapeText(value) + "\", kept \"" + escapeText(it->second) + "\"");
 }
 
 int ScriptDriver::cmdScreenshot(const Command& c) {

@@ -55,6 +55,8 @@ ScriptDriver::ScriptDriver(DriverServices services, std::ostream& out)
         {"print", &ScriptDriver::cmdPrint},
         {"tree", &ScriptDriver::cmdTree},
         {"expect", &ScriptDriver::cmdExpect},
+        {"keep", &ScriptDriver::cmdKeep},
+        {"expect-kept", &ScriptDriver::cmdExpectKept},
         {"screenshot", &ScriptDriver::cmdScreenshot},
         {"check-screen", &ScriptDriver::cmdCheckScreen},
         {"get", &ScriptDriver::cmdGet},

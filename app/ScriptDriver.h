@@ -121,6 +121,11 @@ private:
     int cmdPrint(const Command& c);
     int cmdTree(const Command& c);
     int cmdExpect(const Command& c);
+    int expectLetters(const Command& c, engine::Node* node);
+    // Values seen once and compared later (across a restart): "keep NAME text PATH|get KEY".
+    int cmdKeep(const Command& c);
+    int cmdExpectKept(const Command& c);
+    int currentValue(const Command& c, const std::string& kind, const std::string& where, std::string& value);
     int cmdScreenshot(const Command& c);
     int cmdCheckScreen(const Command& c);
     // Store, host and sound.
@@ -149,6 +154,7 @@ private:
     // The pictures check-screen has looked at, decoded once.
     std::unique_ptr<PictureAlpha> pictures_;
     bool pressed_ = false;
+    std::map<std::string, std::string> kept_;
     engine::Vec2 pressedAt_;
     long framesRun_ = 0;
     // Audio and host calls (as `sounds` and `host-calls` print them) not yet printed or used up by a check.

@@ -148,7 +148,7 @@ int ScriptDriver::runUntil(const Command& c, const Script& script, size_t open) 
     const size_t conditionWords = scene ? 1 : 2;
     const char* usage =
         scene ? "until-scene NAME [within SECONDS] … end"
-              : "until PATH visible|hidden|enabled|disabled|exists|missing [within SECONDS] … end";
+              : "until PATH visible|hidden|enabled|disabled|exists|missing|typed|typing [within SECONDS] … end";
     size_t args = c.words.size() - 1;
     double limit = DefaultUntilLimit;
     if (args == conditionWords + 2 && c.words[conditionWords + 1] == "within") {
@@ -157,7 +157,7 @@ int ScriptDriver::runUntil(const Command& c, const Script& script, size_t open) 
     } else if (args != conditionWords) {
         return error(c, std::string("usage: ") + usage);
     }
-    if (!scene && !(isNodeState(c.words[2]) && c.words[2] != "text"))
+    if (!scene && !(isNodeState(c.words[2]) && c.words[2] != "text" && c.words[2] != "letters"))
         return error(c, std::string("usage: ") + usage);
 
     const long limitFrames = std::max(1L, std::lround(limit / FrameTime));

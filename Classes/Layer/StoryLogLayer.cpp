@@ -75,12 +75,14 @@ void StoryLogLayer::fillList() {
         if (!row.name.empty()) {
             auto name = makeLabel(row.name, width, NameColor);
             name->setScale(NameScale);
+            name->setName("logName");
             tops.push_back(y);
             labels.push_back(name);
             y += name->getContentSize().height * NameScale + 4;
         }
         auto text = makeLabel(row.answer ? "▶ " + row.text : row.text, width, row.answer ? AnswerColor : TextColor);
         text->setScale(TextScale);
+        text->setName("logLine");
         tops.push_back(y);
         labels.push_back(text);
         y += text->getContentSize().height * TextScale;

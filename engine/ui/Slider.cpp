@@ -28,34 +28,27 @@ Slider::~Slider() = default;
 
 // --- pictures -----------------------------------------------------------------------------------
 
-void Slider::setTrack(Scale9Sprite* track) {
-    if (track_) Node::removeChild(track_.get(), true);
-    track_ = track;
-    if (track_) {
-        track_->removeFromParent(false);
-        Node::addChild(track_.get(), kTrackZ);
+template <typename Picture>
+void Slider::replacePicture(RefPtr<Picture>& slot, Picture* picture, int z) {
+    if (slot) Node::removeChild(slot.get(), true);
+    slot = picture;
+    if (slot) {
+        slot->removeFromParent(false);
+        Node::addChild(slot.get(), z);
     }
     layoutPictures();
+}
+
+void Slider::setTrack(Scale9Sprite* track) {
+    replacePicture(track_, track, kTrackZ);
 }
 
 void Slider::setFill(Scale9Sprite* fill) {
-    if (fill_) Node::removeChild(fill_.get(), true);
-    fill_ = fill;
-    if (fill_) {
-        fill_->removeFromParent(false);
-        Node::addChild(fill_.get(), kFillZ);
-    }
-    layoutPictures();
+    replacePicture(fill_, fill, kFillZ);
 }
 
 void Slider::setThumb(Sprite* thumb) {
-    if (thumb_) Node::removeChild(thumb_.get(), true);
-    thumb_ = thumb;
-    if (thumb_) {
-        thumb_->removeFromParent(false);
-        Node::addChild(thumb_.get(), kThumbZ);
-    }
-    layoutPictures();
+    replacePicture(thumb_, thumb, kThumbZ);
 }
 
 void Slider::setTrackSize(const Size& size) {

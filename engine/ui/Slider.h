@@ -58,6 +58,8 @@ protected:
     void needsLayout() override;
 
 private:
+    template <typename Picture>
+    void replacePicture(RefPtr<Picture>& slot, Picture* picture, int z);
     float heldAndSnapped(float value) const;
     float valueAtLocalX(float x) const;
     float thumbX(float value) const;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/base/Ref.h"
+#include "engine/events/BackKeyHandler.h"
 #include "engine/events/TouchListener.h"
 #include "engine/nodes/Label.h"
 #include "engine/scene/Layer.h"
@@ -15,11 +16,13 @@ constexpr int AdOverlayZOrder = 1 << 30;
 constexpr int BannerZOrder = AdOverlayZOrder - 1;
 
 // A full-screen stand-in for a video or interstitial ad: a dark screen with "广告" and the
-// seconds left. While it is on stage it takes every touch, as a real ad would.
-class AdOverlay : public engine::Layer {
+// seconds left. While it is on stage it takes every touch and the back key, as a real ad would:
+// the game beneath hears neither until the ad is over.
+class AdOverlay : public engine::Layer, public engine::BackKeyHandler {
 public:
     static engine::RefPtr<AdOverlay> create();
     const char* getTypeName() const override { return "AdOverlay"; }
+    bool onBackKey() override { return true; }
 
     // Shows the seconds left; 0 or less shows none (the headless host waits to be told).
     void setSecondsLeft(int seconds);

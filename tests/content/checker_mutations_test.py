@@ -185,6 +185,7 @@ TOLERATED = [
     ("Character.plist", r"\d+/needMoney/\d+", "as a number", "a price in place of \"auto\""),
     ("Character.plist", r"needMoney/\d+/\d+", "removed", "a play count without a price pays \"over\""),
     ("Character.plist", r"facialAxpression/\d+/\w+/\d+", "removed", "an expression may have fewer layers"),
+    ("Character.plist", r"\d+/endings/\d+/title", "removed", "the fifth date's card then names no ending"),
     ("Talk.plist", r"\d+/default/\d+", "removed", "the last reply may go; the rest stay numbered"),
     ("Talk.plist", r"\d+/default/\d+", "as text", "a reply may be its text alone"),
     ("Talk.plist", r"\d+/default/\d+/afterStory", "removed", "a reply that waits for no date comes at any time"),
