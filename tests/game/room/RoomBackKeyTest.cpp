@@ -35,6 +35,7 @@ TEST_F(RoomBackKeyTest, InTheRoomItClosesTheProfileAndThenGoesBackToTheMenu) {
 TEST_F(RoomBackKeyTest, DuringTheTutorialItDoesOnlyWhatTheTutorialAllows) {
     setTutorialEnd(false);
     common::DataManager::getInstance().setTutorialNo(9);
+    common::DataManager::getInstance().setMoney(100000);  // the first date can be paid: no way back
     enterRoom();
     EXPECT_TRUE(back());
     frames(1);
