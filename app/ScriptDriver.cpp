@@ -305,10 +305,8 @@ int ScriptDriver::cmdSlide(const Command& c) {
     if (pressed_) return error(c, "a finger is still pressed; release it first");
     double value = 0;
     if (!parseReal(c.words[2], value)) return error(c, "slide takes a number as the value");
-    std::string why;
-    engine::Node* node = findNodeByPath(engine::Director::getInstance().getRunningScene(), c.words[1], why);
-    if (!why.empty()) return error(c, why);
-    if (!node) return fail(c, "no node matches " + c.words[1]);
+    engine::Node* node = nullptr;
+    if (!lookUp(c, 1, true, node, r)) return r;
     auto* slider = dynamic_cast<engine::Slider*>(node);
     if (!slider) return fail(c, std::string("it is a ") + node->getTypeName() + ", not a slider");
     const engine::Vec2 from = slider->worldPointForValue(slider->getValue());
