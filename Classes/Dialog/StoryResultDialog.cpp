@@ -51,10 +51,10 @@ std::string StoryResultDialog::signedChange(int change) {
 
 void StoryResultDialog::onEnter() {
     LayoutView::onEnter();
-    if (labelGiven) labelGiven->setString("本次约会 亲密度 " + signedChange(result.closenessGiven));
-    if (labelTotal) labelTotal->setString("当前亲密度 " + std::to_string(result.closeness) + "%");
+    if (labelGiven) labelGiven->setString("这次约会：亲密度" + signedChange(result.closenessGiven));
+    if (labelTotal) labelTotal->setString("现在的亲密度：" + std::to_string(result.closeness) + "%");
     if (labelCount)
-        labelCount->setString("约会次数 " + std::to_string(result.dateNo) + "/" +
+        labelCount->setString("约会次数：" + std::to_string(result.dateNo) + "/" +
                               std::to_string(common::DataManager::Dates));
     if (labelEnding) {
         labelEnding->setVisible(!result.endingTitle.empty());

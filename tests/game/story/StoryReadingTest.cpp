@@ -223,9 +223,9 @@ TEST_F(StoryReadingTest, AFinishedDateLeavesItsResultCardOverTheRoom) {
     auto* card = popUp<StoryResultDialog>(next);
     ASSERT_TRUE(card);
     frames(1);
-    EXPECT_EQ(card->labelGiven->getString(), "本次约会 亲密度 +5");
-    EXPECT_EQ(card->labelTotal->getString(), "当前亲密度 70%");
-    EXPECT_EQ(card->labelCount->getString(), "约会次数 5/5");
+    EXPECT_EQ(card->labelGiven->getString(), "这次约会：亲密度+5");
+    EXPECT_EQ(card->labelTotal->getString(), "现在的亲密度：70%");
+    EXPECT_EQ(card->labelCount->getString(), "约会次数：5/5");
     EXPECT_TRUE(card->labelEnding->isVisible());
     EXPECT_EQ(card->labelEnding->getString(), "结局：「终点线前伸出的手」");
     EXPECT_GT(card->getLocalZOrder(), ModalLayer::PriorityZOrder);  // over the room's own dialogs
