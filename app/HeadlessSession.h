@@ -39,6 +39,9 @@ public:
     // What the script driver works with. Its `restart` restarts this session and points the
     // driver's copy at the new launch's services.
     const DriverServices& services() const { return services_; }
+    // The renderer that draws saved frames (null when the surface could not be made); the
+    // director's own renderer draws nothing until a frame is saved.
+    engine::SdlRenderer* offscreenRenderer() const { return renderer_.get(); }
 
 private:
     void installLaunchServices();

@@ -80,6 +80,9 @@ bool SdlEventPump::handleEvent(const SDL_Event& e) {
                     if (w > 0 && h > 0 && hooks_.resized) hooks_.resized(w, h);
                     break;
                 }
+                case SDL_WINDOWEVENT_EXPOSED:
+                    if (hooks_.exposed) hooks_.exposed();
+                    break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                     if (minimised_) break;
                     minimised_ = true;

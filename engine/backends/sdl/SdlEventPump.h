@@ -24,6 +24,8 @@ public:
         std::function<void(int width, int height)> resized;  // new output size in pixels
         // Finds the output size in pixels (the window's drawable size) after a resize.
         std::function<void(int& width, int& height)> outputSize;
+        // The window must show its whole picture again (it was uncovered).
+        std::function<void()> exposed;
     };
 
     // Design units scrolled per wheel notch.

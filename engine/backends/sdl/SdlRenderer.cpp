@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/backends/sdl/FrameDamage.h"
 #include "engine/backends/sdl/SdlPng.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
@@ -14,15 +15,8 @@
 namespace engine {
 
 namespace {
-// Two triangles over the corners bottom-left, bottom-right, top-left, top-right.
-constexpr int QuadIndices[6] = {0, 1, 2, 2, 1, 3};
 // Generated textures that are gone are let go this often (in frames).
 constexpr unsigned SweepInterval = 120;
-
-SDL_Color toSdl(Color4B c) {
-    return SDL_Color{c.r, c.g, c.b, c.a};
-}
-
 }  // namespace
 
 bool SdlRenderer::makeSurface(int width, int height, SDL_Surface*& surface, SDL_Renderer*& renderer,
@@ -74,6 +68,9 @@ SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Surface* surface, SDL_Renderer*
     : window_(window), surface_(surface), renderer_(renderer), compositor_(surface) {}
 
 SdlRenderer::~SdlRenderer() {
+    frame_.clear();
+    lastFrame_.clear();
+    scaled_.clear();
     releaseAllTextures();
     SDL_DestroyRenderer(renderer_);
     SDL_FreeSurface(surface_);
@@ -82,6 +79,11 @@ SdlRenderer::~SdlRenderer() {
 void SdlRenderer::getOutputSize(int& width, int& height) const {
     width = surface_->w;
     height = surface_->h;
+}
+
+void SdlRenderer::setDamageTracking(bool on) {
+    damageTracking_ = on;
+    wholeFrameNeeded_ = true;
 }
 
 bool SdlRenderer::resizeOffscreen(int width, int height) {
@@ -94,17 +96,11 @@ bool SdlRenderer::resizeOffscreen(int width, int height) {
         log("SdlRenderer: %s", error.c_str());
         return false;
     }
-    // SDL textures belong to their renderer; the pictures themselves are kept.
-    for (auto& [path, u] : files_)
-        if (u.texture) {
-            SDL_DestroyTexture(u.texture);
-            u.texture = nullptr;
-        }
-    for (auto& [key, g] : generated_)
-        if (g.uploaded.texture) {
-            SDL_DestroyTexture(g.uploaded.texture);
-            g.uploaded.texture = nullptr;
-        }
+    // SDL textures belong to their renderer; the pictures themselves are kept. Draws recorded
+    // before are in the old surface's pixels.
+    frame_.clear();
+    lastFrame_.clear();
+    dropSdlTextures();
     SDL_DestroyRenderer(renderer_);
     SDL_FreeSurface(surface_);
     surface_ = surface;
@@ -112,6 +108,7 @@ bool SdlRenderer::resizeOffscreen(int width, int height) {
     compositor_.setTarget(surface_);
     sdlPending_ = false;
     hasFrame_ = false;
+    wholeFrameNeeded_ = true;
     return true;
 }
 
@@ -129,48 +126,41 @@ void SdlRenderer::toPixel(float x, float y, float& px, float& py) const {
 void SdlRenderer::beginFrame() {
     const Director& d = Director::getInstance();
     Rect vp = d.getViewport();
-    scale_ = d.getViewScale();
+    float scale = d.getViewScale(), winHeight = d.getWinSize().height;
+    PixelBox viewport{static_cast<int>(std::lround(vp.origin.x)), static_cast<int>(std::lround(vp.origin.y)), 0, 0};
+    viewport.x1 = viewport.x0 + static_cast<int>(std::lround(vp.size.width));
+    viewport.y1 = viewport.y0 + static_cast<int>(std::lround(vp.size.height));
+    // Another mapping moves every draw, and the black bars with it.
+    if (scale != scale_ || vp.origin.x != originX_ || vp.origin.y != originY_ || winHeight != winHeight_ ||
+        !(viewport == viewport_))
+        wholeFrameNeeded_ = true;
+    scale_ = scale;
     originX_ = vp.origin.x;
     originY_ = vp.origin.y;
-    winHeight_ = d.getWinSize().height;
-    viewport_ = PixelRect{
-        static_cast<int>(std::lround(vp.origin.x)), static_cast<int>(std::lround(vp.origin.y)),
-        static_cast<int>(std::lround(vp.size.width)), static_cast<int>(std::lround(vp.size.height))};
+    winHeight_ = winHeight;
+    viewport_ = viewport;
     clips_.clear();
     if (window_) {
         // A resized window has a new surface; the frame follows its size.
         if (SDL_Surface* ws = SDL_GetWindowSurface(window_)) resizeOffscreen(ws->w, ws->h);
     }
-    flushSdl();
-    compositor_.setClip(0, 0, surface_->w, surface_->h);
-    compositor_.clear(Color4B(0, 0, 0, 255));
-    applyClip();
+    frame_.clear();
+    opaque_.clear();
     inFrame_ = true;
 }
 
-void SdlRenderer::applyClip() {
-    PixelRect r = clips_.empty() ? viewport_ : clips_.back();
-    SDL_Rect rect{r.x, r.y, r.w, r.h};
-    // SDL reads a clip of size 0 as "no clipping"; an empty clip must hide everything instead.
-    clipEmpty_ = rect.w <= 0 || rect.h <= 0;
-    if (clipEmpty_) rect = SDL_Rect{-10, -10, 1, 1};
-    // Draws SDL still holds were made under the previous clip.
-    flushSdl();
-    SDL_RenderSetClipRect(renderer_, &rect);
-    compositor_.setClip(r.x, r.y, clipEmpty_ ? 0 : r.w, clipEmpty_ ? 0 : r.h);
+PixelBox SdlRenderer::currentClip() const {
+    PixelBox surface{0, 0, surface_->w, surface_->h};
+    return (clips_.empty() ? viewport_ : clips_.back()).intersect(surface);
 }
 
 void SdlRenderer::pushClip(const Rect& designRect) {
     float x0, y0, x1, y1;
     toPixel(designRect.minX(), designRect.maxY(), x0, y0);  // top-left in pixels
     toPixel(designRect.maxX(), designRect.minY(), x1, y1);
-    PixelRect outer = clips_.empty() ? viewport_ : clips_.back();
-    int l = std::max(outer.x, static_cast<int>(std::floor(x0 + 0.5f)));
-    int t = std::max(outer.y, static_cast<int>(std::floor(y0 + 0.5f)));
-    int r = std::min(outer.x + outer.w, static_cast<int>(std::floor(x1 + 0.5f)));
-    int b = std::min(outer.y + outer.h, static_cast<int>(std::floor(y1 + 0.5f)));
-    clips_.push_back(PixelRect{l, t, std::max(0, r - l), std::max(0, b - t)});
-    applyClip();
+    PixelBox clip{static_cast<int>(std::floor(x0 + 0.5f)), static_cast<int>(std::floor(y0 + 0.5f)),
+                  static_cast<int>(std::floor(x1 + 0.5f)), static_cast<int>(std::floor(y1 + 0.5f))};
+    clips_.push_back(clip.intersect(clips_.empty() ? viewport_ : clips_.back()));
 }
 
 void SdlRenderer::popClip() {
@@ -179,7 +169,6 @@ void SdlRenderer::popClip() {
         return;
     }
     clips_.pop_back();
-    applyClip();
 }
 
 bool SdlRenderer::isAxisAligned(const AffineTransform& t) {
@@ -188,93 +177,121 @@ bool SdlRenderer::isAxisAligned(const AffineTransform& t) {
 
 void SdlRenderer::drawTexture(const Texture& texture, const Rect& source, const Rect& destination,
                               const AffineTransform& transform, Color4B tint, bool flipX, bool flipY) {
-    if (clipEmpty_ || tint.a == 0 || destination.size.width == 0 || destination.size.height == 0) return;
-    const Uploaded* up = textureFor(texture);
-    if (!up) return;
+    if (!inFrame_ || tint.a == 0 || destination.size.width == 0 || destination.size.height == 0) return;
+    DrawCommand c;
+    c.clip = currentClip();
+    if (c.clip.empty()) return;
+    c.picture = pictureFor(texture);
+    if (!c.picture) return;
     float tw = static_cast<float>(texture.getPixelsWide()), th = static_cast<float>(texture.getPixelsHigh());
     if (tw <= 0 || th <= 0) return;
+    c.color = tint;
 
-    if (isAxisAligned(transform)) {
-        // The quad's top-left and bottom-right corners in pixels (pixel rows run downwards).
-        float x0, y0, x1, y1;
-        Vec2 p0 = transform.apply(Vec2(destination.minX(), destination.maxY()));
-        Vec2 p1 = transform.apply(Vec2(destination.maxX(), destination.minY()));
-        toPixel(p0.x, p0.y, x0, y0);
-        toPixel(p1.x, p1.y, x1, y1);
-        // A negative scale mirrors the quad, like a flip.
-        if (x1 < x0) {
-            std::swap(x0, x1);
-            flipX = !flipX;
-        }
-        if (y1 < y0) {
-            std::swap(y0, y1);
-            flipY = !flipY;
-        }
-        SDL_Rect src{static_cast<int>(std::lround(source.minX())),
-                     static_cast<int>(std::lround(source.minY())),
-                     static_cast<int>(std::lround(source.size.width)),
-                     static_cast<int>(std::lround(source.size.height))};
-        flushSdl();
-        compositor_.blit(*up->image, src.x, src.y, src.w, src.h, x0, y0, x1, y1, tint, flipX, flipY);
+    if (!isAxisAligned(transform)) {
+        // Texture rows run top-down while design y runs upwards: the source's top edge is its minY.
+        float u0 = source.minX() / tw, u1 = source.maxX() / tw;
+        float vTop = source.minY() / th, vBottom = source.maxY() / th;
+        if (flipX) std::swap(u0, u1);
+        if (flipY) std::swap(vTop, vBottom);
+        const float uv[8] = {u0, vBottom, u1, vBottom, u0, vTop, u1, vTop};
+        std::memcpy(c.uv, uv, sizeof uv);
+        c.kind = DrawCommand::Kind::TurnedPicture;
+        recordTurned(c, destination, transform);
         return;
     }
-
-    // Texture rows run top-down while design y runs upwards: the source's top edge is its minY.
-    float u0 = source.minX() / tw, u1 = source.maxX() / tw;
-    float vTop = source.minY() / th, vBottom = source.maxY() / th;
-    if (flipX) std::swap(u0, u1);
-    if (flipY) std::swap(vTop, vBottom);
-    const Vec2 corners[4] = {{destination.minX(), destination.minY()},
-                             {destination.maxX(), destination.minY()},
-                             {destination.minX(), destination.maxY()},
-                             {destination.maxX(), destination.maxY()}};
-    const SDL_FPoint uv[4] = {{u0, vBottom}, {u1, vBottom}, {u0, vTop}, {u1, vTop}};
-    SDL_Vertex v[4];
-    // The colour is modulated per vertex here; the texture's own modulation stays neutral.
-    SDL_Texture* t = sdlTextureFor(*up);
-    if (!t) return;
-    SDL_SetTextureColorMod(t, 255, 255, 255);
-    SDL_SetTextureAlphaMod(t, 255);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_Color c = toSdl(tint);
-    for (int i = 0; i < 4; ++i) {
-        Vec2 p = transform.apply(corners[i]);
-        toPixel(p.x, p.y, v[i].position.x, v[i].position.y);
-        v[i].color = c;
-        v[i].tex_coord = uv[i];
+    // The quad's top-left and bottom-right corners in pixels (pixel rows run downwards).
+    Vec2 p0 = transform.apply(Vec2(destination.minX(), destination.maxY()));
+    Vec2 p1 = transform.apply(Vec2(destination.maxX(), destination.minY()));
+    toPixel(p0.x, p0.y, c.x0, c.y0);
+    toPixel(p1.x, p1.y, c.x1, c.y1);
+    // A negative scale mirrors the quad, like a flip.
+    if (c.x1 < c.x0) {
+        std::swap(c.x0, c.x1);
+        flipX = !flipX;
     }
-    SDL_RenderGeometry(renderer_, t, v, 4, QuadIndices, 6);
-    sdlPending_ = true;
+    if (c.y1 < c.y0) {
+        std::swap(c.y0, c.y1);
+        flipY = !flipY;
+    }
+    c.flipX = flipX;
+    c.flipY = flipY;
+    c.sx = static_cast<int>(std::lround(source.minX()));
+    c.sy = static_cast<int>(std::lround(source.minY()));
+    c.sw = static_cast<int>(std::lround(source.size.width));
+    c.sh = static_cast<int>(std::lround(source.size.height));
+    c.kind = DrawCommand::Kind::Picture;
+    SoftwareCompositor::Placement at;
+    if (!SoftwareCompositor::place(c.picture->image, c.sx, c.sy, c.sw, c.sh, c.x0, c.y0, c.x1, c.y1, flipX, flipY,
+                                   at))
+        return;
+    // A piece of one clear pixel (a nine-slice's empty middle) changes nothing however large.
+    const CpuImage& image = c.picture->image;
+    if (at.sw == 1 && at.sh == 1 && (image.pixels[static_cast<size_t>(at.sy) * image.width + at.sx] >> 24) == 0) return;
+    c.bounds = PixelBox{at.left, at.top, at.right, at.bottom}.intersect(c.clip);
+    if (c.bounds.empty()) return;
+    if (c.picture->image.opaque && tint.a == 255) c.cover = c.bounds;
+    if (at.scaled) scaled_.sighted(c.picture, at);
+    if (!c.cover.empty()) opaque_.push_back(frame_.size());
+    frame_.push_back(std::move(c));
 }
 
 void SdlRenderer::drawRect(const Rect& destination, const AffineTransform& transform, Color4B color) {
-    if (clipEmpty_ || color.a == 0 || destination.size.width == 0 || destination.size.height == 0) return;
-    if (isAxisAligned(transform)) {
-        float x0, y0, x1, y1;
-        Vec2 p0 = transform.apply(Vec2(destination.minX(), destination.minY()));
-        Vec2 p1 = transform.apply(Vec2(destination.maxX(), destination.maxY()));
-        toPixel(p0.x, p0.y, x0, y0);
-        toPixel(p1.x, p1.y, x1, y1);
-        if (x1 < x0) std::swap(x0, x1);
-        if (y1 < y0) std::swap(y0, y1);
-        flushSdl();
-        compositor_.fillRect(x0, y0, x1, y1, color);
+    if (!inFrame_ || color.a == 0 || destination.size.width == 0 || destination.size.height == 0) return;
+    DrawCommand c;
+    c.clip = currentClip();
+    if (c.clip.empty()) return;
+    c.color = color;
+    if (!isAxisAligned(transform)) {
+        c.kind = DrawCommand::Kind::TurnedSolid;
+        recordTurned(c, destination, transform);
         return;
     }
+    Vec2 p0 = transform.apply(Vec2(destination.minX(), destination.minY()));
+    Vec2 p1 = transform.apply(Vec2(destination.maxX(), destination.maxY()));
+    toPixel(p0.x, p0.y, c.x0, c.y0);
+    toPixel(p1.x, p1.y, c.x1, c.y1);
+    if (c.x1 < c.x0) std::swap(c.x0, c.x1);
+    if (c.y1 < c.y0) std::swap(c.y0, c.y1);
+    c.kind = DrawCommand::Kind::Solid;
+    PixelBox box;
+    SoftwareCompositor::coveredPixels(c.x0, c.y0, c.x1, c.y1, box.x0, box.y0, box.x1, box.y1);
+    c.bounds = box.intersect(c.clip);
+    if (c.bounds.empty()) return;
+    if (color.a == 255) {
+        c.cover = c.bounds;
+        opaque_.push_back(frame_.size());
+    }
+    frame_.push_back(std::move(c));
+}
+
+void SdlRenderer::recordTurned(DrawCommand& c, const Rect& destination, const AffineTransform& transform) {
+    // Bottom-left, bottom-right, top-left, top-right, as the two triangles take them.
     const Vec2 corners[4] = {{destination.minX(), destination.minY()},
                              {destination.maxX(), destination.minY()},
                              {destination.minX(), destination.maxY()},
                              {destination.maxX(), destination.maxY()}};
-    SDL_Vertex v[4];
-    SDL_Color c = toSdl(color);
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
     for (int i = 0; i < 4; ++i) {
         Vec2 p = transform.apply(corners[i]);
-        toPixel(p.x, p.y, v[i].position.x, v[i].position.y);
-        v[i].color = c;
-        v[i].tex_coord = SDL_FPoint{0, 0};
+        float px, py;
+        toPixel(p.x, p.y, px, py);
+        c.corners[2 * i] = px;
+        c.corners[2 * i + 1] = py;
+        minX = i ? std::min(minX, px) : px;
+        minY = i ? std::min(minY, py) : py;
+        maxX = i ? std::max(maxX, px) : px;
+        maxY = i ? std::max(maxY, py) : py;
     }
-    SDL_RenderGeometry(renderer_, nullptr, v, 4, QuadIndices, 6);
-    sdlPending_ = true;
+    if (!(minX <= maxX && minY <= maxY)) return;  // not a number
+    // Whatever SDL's rasteriser touches lies inside the corners' box; a pixel of margin keeps
+    // its rounding inside too.
+    PixelBox box{static_cast<int>(std::floor(std::max(minX, -1.0e6f))) - 1,
+                 static_cast<int>(std::floor(std::max(minY, -1.0e6f))) - 1,
+                 static_cast<int>(std::ceil(std::min(maxX, 1.0e6f))) + 1,
+                 static_cast<int>(std::ceil(std::min(maxY, 1.0e6f))) + 1};
+    c.bounds = box.intersect(c.clip);
+    if (c.bounds.empty()) return;
+    frame_.push_back(std::move(c));
 }
 
 void SdlRenderer::endFrame() {
@@ -284,21 +301,19 @@ void SdlRenderer::endFrame() {
         log("SdlRenderer: %zu clip(s) still pushed at the end of the frame", clips_.size());
         clips_.clear();
     }
-    flushSdl();
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    const PixelBox surface{0, 0, surface_->w, surface_->h};
+    if (!damageTracking_ || wholeFrameNeeded_ || !hasFrame_)
+        damage_.assign(1, surface);
+    else
+        damage_ = FrameDamage::between(lastFrame_, frame_, surface);
+    paint(damage_);
+    wholeFrameNeeded_ = false;
+    scaled_.endFrame();
+    std::swap(lastFrame_, frame_);
+    frame_.clear();
     if (++frames_ % SweepInterval == 0) sweepGenerated();
     hasFrame_ = true;
     present();
-}
-
-void SdlRenderer::present() {
-    if (!window_) return;
-    SDL_Surface* ws = SDL_GetWindowSurface(window_);
-    if (!ws || SDL_BlitSurface(surface_, nullptr, ws, nullptr) != 0 ||
-        SDL_UpdateWindowSurface(window_) != 0) {
-        // The next frame asks for a fresh window surface; one lost frame is not worth more.
-        if (frames_ % 600 == 1) log("SdlRenderer: cannot show the frame: %s", SDL_GetError());
-    }
 }
 
 bool SdlRenderer::readFrame(std::vector<uint8_t>& rgba, int& width, int& height) {

@@ -96,6 +96,11 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& options, SdlEventPump:
             self->updatePixelRatio();
             self->getOutputSize(width, height);
         };
+    // A GL window draws each frame whole; the software one shows only what changed, until this.
+    if (!hooks.exposed)
+        hooks.exposed = [self] {
+            if (self->renderer_) self->renderer_->showWholeNextFrame();
+        };
     w->pump_ = std::make_unique<SdlEventPump>(std::move(hooks));
     w->updatePixelRatio();
     return w;

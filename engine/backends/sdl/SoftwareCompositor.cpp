@@ -14,9 +14,11 @@ namespace engine {
 
 namespace {
 
-// x / 255 for each 16-bit lane of a pair of channels (exact for products of two bytes).
+// x / 255 rounded for each 16-bit lane of a pair of channels (exact for products of two bytes).
+// The four-pixel loops round the same way, so a pixel comes out the same whichever loop draws it.
 inline uint32_t div255Pair(uint32_t x) {
-    return (x + 0x00800080u + ((x >> 8) & 0x00ff00ffu)) >> 8;
+    uint32_t t = x + 0x00800080u;
+    return (t + ((t >> 8) & 0x00ff00ffu)) >> 8;
 }
 
 // Source-over of a premultiplied source on the destination.
@@ -135,6 +137,30 @@ void blendSpan(const uint32_t* src, uint32_t* dst, size_t n, const Tint& t) {
     for (; i < n; ++i) blendPixel(modulate(src[i], t), dst[i]);
 }
 
+// Source-over of one premultiplied colour on n pixels, rounded exactly as over() rounds.
+void fillSpan(uint32_t colour, uint32_t* dst, size_t n) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i ia = _mm_set1_epi16(static_cast<short>(255 - (colour >> 24)));
+    const __m128i c128 = _mm_set1_epi16(128);
+    const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour)), zero);
+    for (; i + 4 <= n; i += 4) {
+        __m128i* dp = reinterpret_cast<__m128i*>(dst + i);
+        __m128i d = _mm_loadu_si128(dp);
+        __m128i xlo = _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), ia);
+        __m128i xhi = _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), ia);
+        // x / 255 rounded in each lane, as div255Pair does.
+        xlo = _mm_add_epi16(xlo, c128);
+        xhi = _mm_add_epi16(xhi, c128);
+        xlo = _mm_srli_epi16(_mm_add_epi16(xlo, _mm_srli_epi16(xlo, 8)), 8);
+        xhi = _mm_srli_epi16(_mm_add_epi16(xhi, _mm_srli_epi16(xhi, 8)), 8);
+        _mm_storeu_si128(dp, _mm_packus_epi16(_mm_add_epi16(c, xlo), _mm_add_epi16(c, xhi)));
+    }
+#endif
+    for (; i < n; ++i) dst[i] = over(colour, dst[i]);
+}
+
 }  // namespace
 
 CpuImage CpuImage::fromRgba(const uint8_t* rgba, int width, int height, int pitch) {
@@ -184,14 +210,20 @@ void SoftwareCompositor::fillRect(float x0, float y0, float x1, float y1, Color4
         if (color.a == 255) {
             std::fill(row + rx0, row + rx1, v);
         } else {
-            for (int x = rx0; x < rx1; ++x) row[x] = over(v, row[x]);
+            fillSpan(v, row + rx0, static_cast<size_t>(rx1 - rx0));
         }
     }
 }
 
-void SoftwareCompositor::blit(const CpuImage& image, int sx, int sy, int sw, int sh, float x0, float y0,
-                              float x1, float y1, Color4B tint, bool flipX, bool flipY) {
-    if (sw <= 0 || sh <= 0 || tint.a == 0 || x1 <= x0 || y1 <= y0) return;
+void SoftwareCompositor::coveredPixels(float x0, float y0, float x1, float y1, int& left, int& top, int& right,
+                                       int& bottom) {
+    coveredSpan(x0, x1, left, right);
+    coveredSpan(y0, y1, top, bottom);
+}
+
+bool SoftwareCompositor::place(const CpuImage& image, int sx, int sy, int sw, int sh, float x0, float y0,
+                               float x1, float y1, bool flipX, bool flipY, Placement& out) {
+    if (sw <= 0 || sh <= 0 || x1 <= x0 || y1 <= y0) return false;
     // The source rectangle must lie inside the image: a frame that overhangs it is cut to it,
     // and so is the part of the quad that showed the missing pixels.
     auto cut = [](int& s, int& n, int limit, float& lo, float& hi, bool mirrored) {
@@ -204,36 +236,61 @@ void SoftwareCompositor::blit(const CpuImage& image, int sx, int sy, int sw, int
     };
     cut(sx, sw, image.width, x0, x1, flipX);
     cut(sy, sh, image.height, y0, y1, flipY);
-    if (sw <= 0 || sh <= 0) return;
-    int rx0, rx1, ry0, ry1;
-    coveredSpan(x0, x1, rx0, rx1);
-    coveredSpan(y0, y1, ry0, ry1);
-    int cx0 = std::max(rx0, clipX0_), cy0 = std::max(ry0, clipY0_);
-    int cx1 = std::min(rx1, clipX1_), cy1 = std::min(ry1, clipY1_);
-    if (cx0 >= cx1 || cy0 >= cy1) return;
-
-    const size_t run = static_cast<size_t>(cx1 - cx0);
+    if (sw <= 0 || sh <= 0) return false;
+    out = Placement{sx, sy, sw, sh, x0, y0, x1, y1, flipX, flipY};
+    coveredSpan(x0, x1, out.left, out.right);
+    coveredSpan(y0, y1, out.top, out.bottom);
     // Drawn at its own size the picture is copied pixel for pixel, which keeps text crisp;
     // scaled (a window smaller or larger than the design) it is filtered, so thin strokes
     // neither vanish nor turn jagged.
     // (A quad at a fractional position has a width a rounding error away from its picture's.)
-    const bool scaled = std::fabs(x1 - x0 - static_cast<float>(sw)) > 1e-3f ||
-                        std::fabs(y1 - y0 - static_cast<float>(sh)) > 1e-3f;
-    columns_.resize(run);
-    if (scaled) taps_.resize(run);
-    for (int x = cx0; x < cx1; ++x) {
-        auto i = static_cast<size_t>(x - cx0);
-        if (scaled) {
-            taps_[i] = tapAt(x, x0, x1, sw, flipX);
-            columns_[i] = sx + taps_[i].first;
-        } else {
-            int u = std::clamp(static_cast<int>(static_cast<float>(x) + 0.5f - x0), 0, sw - 1);
-            columns_[i] = sx + (flipX ? sw - 1 - u : u);
-        }
-    }
-    // One source pixel per destination pixel, in order.
-    const bool straight = !scaled && !flipX;
+    out.scaled = std::fabs(x1 - x0 - static_cast<float>(sw)) > 1e-3f ||
+                 std::fabs(y1 - y0 - static_cast<float>(sh)) > 1e-3f;
+    return out.left < out.right && out.top < out.bottom;
+}
 
+void SoftwareCompositor::columnTaps(const Placement& at, int from, int to, std::vector<Tap>& taps) {
+    taps.resize(static_cast<size_t>(to - from));
+    for (int x = from; x < to; ++x) taps[static_cast<size_t>(x - from)] = tapAt(x, at.x0, at.x1, at.sw, at.flipX);
+}
+
+void SoftwareCompositor::sampleRow(const CpuImage& image, const Placement& at, int y, const Tap* taps, size_t count,
+                                   uint32_t* out) {
+    Tap ty = tapAt(y, at.y0, at.y1, at.sh, at.flipY);
+    auto rowAt = [&](int v) { return image.pixels.data() + static_cast<size_t>(at.sy + v) * image.width + at.sx; };
+    const uint32_t *top = rowAt(ty.first), *bottom = rowAt(ty.second);
+    for (size_t i = 0; i < count; ++i) {
+        const Tap& tx = taps[i];
+        uint32_t upper = lerp(top[tx.first], top[tx.second], tx.weight);
+        uint32_t lower = lerp(bottom[tx.first], bottom[tx.second], tx.weight);
+        out[i] = lerp(upper, lower, ty.weight);
+    }
+}
+
+CpuImage SoftwareCompositor::scaledCopy(const CpuImage& image, const Placement& at) {
+    CpuImage copy;
+    copy.width = at.right - at.left;
+    copy.height = at.bottom - at.top;
+    copy.opaque = image.opaque;
+    copy.pixels.resize(static_cast<size_t>(copy.width) * copy.height);
+    std::vector<Tap> taps;
+    columnTaps(at, at.left, at.right, taps);
+    for (int y = at.top; y < at.bottom; ++y)
+        sampleRow(image, at, y, taps.data(), taps.size(),
+                  copy.pixels.data() + static_cast<size_t>(y - at.top) * copy.width);
+    return copy;
+}
+
+void SoftwareCompositor::blit(const CpuImage& image, int sx, int sy, int sw, int sh, float x0, float y0,
+                              float x1, float y1, Color4B tint, bool flipX, bool flipY) {
+    if (tint.a == 0) return;
+    Placement at;
+    if (!place(image, sx, sy, sw, sh, x0, y0, x1, y1, flipX, flipY, at)) return;
+    int cx0 = std::max(at.left, clipX0_), cy0 = std::max(at.top, clipY0_);
+    int cx1 = std::min(at.right, clipX1_), cy1 = std::min(at.bottom, clipY1_);
+    if (cx0 >= cx1 || cy0 >= cy1) return;
+
+    const size_t run = static_cast<size_t>(cx1 - cx0);
     Tint t;
     t.white = tint.r == 255 && tint.g == 255 && tint.b == 255;
     t.plain = t.white && tint.a == 255;
@@ -241,27 +298,31 @@ void SoftwareCompositor::blit(const CpuImage& image, int sx, int sy, int sw, int
     t.fr = to256((tint.r * tint.a + 127u) / 255u);
     t.fg = to256((tint.g * tint.a + 127u) / 255u);
     t.fb = to256((tint.b * tint.a + 127u) / 255u);
+    auto dstRow = [&](int y) {
+        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) + y * target_->pitch) + cx0;
+    };
     std::vector<uint32_t>& gathered = gathered_;
-    if (!straight) gathered.resize(run);
-    auto rowAt = [&](int v) { return image.pixels.data() + static_cast<size_t>(sy + v) * image.width; };
+    gathered.resize(run);
 
-    for (int y = cy0; y < cy1; ++y) {
-        auto* dst =
-            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) + y * target_->pitch) + cx0;
-        if (scaled) {
-            Tap ty = tapAt(y, y0, y1, sh, flipY);
-            const uint32_t *top = rowAt(ty.first) + sx, *bottom = rowAt(ty.second) + sx;
-            for (size_t i = 0; i < run; ++i) {
-                const Tap& tx = taps_[i];
-                uint32_t upper = lerp(top[tx.first], top[tx.second], tx.weight);
-                uint32_t lower = lerp(bottom[tx.first], bottom[tx.second], tx.weight);
-                gathered[i] = lerp(upper, lower, ty.weight);
-            }
-            blendSpan(gathered.data(), dst, run, t);
-            continue;
+    if (at.scaled) {
+        columnTaps(at, cx0, cx1, taps_);
+        for (int y = cy0; y < cy1; ++y) {
+            sampleRow(image, at, y, taps_.data(), run, gathered.data());
+            blendSpan(gathered.data(), dstRow(y), run, t);
         }
-        int v = std::clamp(static_cast<int>(static_cast<float>(y) + 0.5f - y0), 0, sh - 1);
-        const uint32_t* src = rowAt(flipY ? sh - 1 - v : v);
+        return;
+    }
+    columns_.resize(run);
+    for (int x = cx0; x < cx1; ++x) {
+        int u = std::clamp(static_cast<int>(static_cast<float>(x) + 0.5f - at.x0), 0, at.sw - 1);
+        columns_[static_cast<size_t>(x - cx0)] = at.sx + (at.flipX ? at.sw - 1 - u : u);
+    }
+    // One source pixel per destination pixel, in order.
+    const bool straight = !at.flipX;
+    for (int y = cy0; y < cy1; ++y) {
+        int v = std::clamp(static_cast<int>(static_cast<float>(y) + 0.5f - at.y0), 0, at.sh - 1);
+        const uint32_t* src = image.pixels.data() + static_cast<size_t>(at.sy + (at.flipY ? at.sh - 1 - v : v)) * image.width;
+        uint32_t* dst = dstRow(y);
         if (straight && t.plain && image.opaque) {
             std::memcpy(dst, src + columns_.front(), run * sizeof(uint32_t));
             continue;

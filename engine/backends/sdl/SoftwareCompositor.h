@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -36,6 +37,25 @@ public:
         uint32_t weight;
     };
 
+    // Where a blit lands: its source cut to the image (and the quad with it), the destination
+    // pixels whose centres the quad covers, and whether it is scaled (filtered) or copied.
+    struct Placement {
+        int sx = 0, sy = 0, sw = 0, sh = 0;
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool flipX = false, flipY = false;
+        int left = 0, top = 0, right = 0, bottom = 0;  // covered pixels, half-open, unclipped
+        bool scaled = false;
+    };
+    // The pixels whose centres lie inside a rectangle (corners in pixels, y downwards), half-open.
+    static void coveredPixels(float x0, float y0, float x1, float y1, int& left, int& top, int& right, int& bottom);
+    // False when nothing would be drawn.
+    static bool place(const CpuImage& image, int sx, int sy, int sw, int sh, float x0, float y0, float x1,
+                      float y1, bool flipX, bool flipY, Placement& out);
+    // A scaled placement drawn in advance: the filtered pixels of every covered pixel, before
+    // any tint, as blit would compute them. Drawing it unscaled at (left, top) gives exactly
+    // what blit gives for the placement.
+    static CpuImage scaledCopy(const CpuImage& image, const Placement& at);
+
     // The surface must be ARGB8888 and outlive the compositor's use of it.
     explicit SoftwareCompositor(SDL_Surface* target) : target_(target) {}
 
@@ -51,6 +71,11 @@ public:
               Color4B tint, bool flipX, bool flipY);
 
 private:
+    // The filtered source pixels of destination row y for columns [from, to) of a scaled placement.
+    static void sampleRow(const CpuImage& image, const Placement& at, int y, const Tap* columnTaps, size_t count,
+                          uint32_t* out);
+    static void columnTaps(const Placement& at, int from, int to, std::vector<Tap>& taps);
+
     SDL_Surface* target_;
     int clipX0_ = 0, clipY0_ = 0, clipX1_ = 0, clipY1_ = 0;
     std::vector<int> columns_;        // source column of each destination column of a blit

@@ -1,0 +1,11 @@
+# The scene benchmarks run the whole game headless on the shipped content and draw its screens.
+foreach(b bench_scenes bench_switches)
+  if(TARGET ${b})
+    if(TARGET clubroom_app)
+      target_sources(${b} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/support/BenchGame.cpp)
+      target_link_libraries(${b} PRIVATE clubroom_app)
+    else()
+      set_target_properties(${b} PROPERTIES EXCLUDE_FROM_ALL ON)
+    endif()
+  endif()
+endforeach()
