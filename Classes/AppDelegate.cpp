@@ -5,9 +5,9 @@
 #include "Ads/Pellora.h"
 #include "Common/CommFunc.h"
 #include "Common/Sounds.h"
+#include "Common/StoredFlags.h"
 #include "Scene/SplashScene.h"
 #include "engine/base/Log.h"
-#include "engine/store/KeyValueStore.h"
 
 engine::ResolutionPolicy AppDelegate::policyForFrame(float width, float height) {
     float ratio = width / height;
@@ -25,9 +25,7 @@ void AppDelegate::fitScreen() {
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
-    auto& store = engine::KeyValueStore::getInstance();
-    store.setBoolForKey("pelloraLoaded", false);
-    store.flush();
+    common::StoredFlags::setPelloraLoaded(false);
     Pellora::loadPellora(&AppDelegate::pelloraCallback);
     common::Sounds::preload();
     common::Sounds::applyVolumes();
@@ -49,9 +47,7 @@ void AppDelegate::applicationWillEnterForeground() {
 
 void AppDelegate::pelloraCallback(int status) {
     engine::log("pelloraCallback status:%d", status);
-    auto& store = engine::KeyValueStore::getInstance();
-    store.setBoolForKey("pelloraLoaded", true);
-    store.flush();
+    common::StoredFlags::setPelloraLoaded(true);
     engine::Scene* running = engine::Director::getInstance().getRunningScene();
     if (!running) return;
     const std::string& name = running->getSceneName();

@@ -5,9 +5,9 @@
 #include "Ads/Pellora.h"
 #include "Common/CommFunc.h"
 #include "Common/Settings.h"
+#include "Common/StoredFlags.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Random.h"
-#include "engine/store/KeyValueStore.h"
 
 namespace Ads {
 
@@ -19,17 +19,6 @@ std::string setting(const char* key) { return common::Settings::getInstance().ge
 // A configured value, or the fallback when the configuration lacks it.
 int configured(int value, int fallback) { return value == kMissing ? fallback : value; }
 
-std::string spotKey(const std::string& spot) { return "imobile_spot_" + spot; }
-
-int storedViewId(const std::string& spot) {
-    return engine::KeyValueStore::getInstance().getIntegerForKey(spotKey(spot), 0);
-}
-
-void storeViewId(const std::string& spot, int id) {
-    auto& store = engine::KeyValueStore::getInstance();
-    store.setIntegerForKey(spotKey(spot), id);
-    store.flush();
-}
 }  // namespace
 
 int AdManager::getDeliveryAspId(const std::string& placement) {
@@ -73,7 +62,7 @@ void AdManager::loadBanner(engine::Vec2 position) {
             IMobileModule::registerSpotInline(setting("imobile_publisher_id"), setting("imobile_media_id"), spot);
             float y = IMobileModule::getDisplayHeight() - 100;
             int id = IMobileModule::show(spot, 1, 0.0f, y, n != NetworkIMobile);
-            storeViewId(spot, id);
+            common::StoredFlags::setImobileSpotViewId(spot, id);
         }
     }
 }
@@ -88,7 +77,8 @@ void setMainBannerVisible(bool visible) {
         std::string spot = setting("nend_banner_spot");
         visible ? NendModule::showNADView(spot) : NendModule::hideNADView(spot);
     } else {
-        IMobileModule::setVisibility(storedViewId(setting("imobile_banner_spot")), visible);
+        IMobileModule::setVisibility(
+            common::StoredFlags::getImobileSpotViewId(setting("imobile_banner_spot")), visible);
     }
 }
 
@@ -101,7 +91,8 @@ void setStoryBannerVisible(bool visible) {
         std::string spot = setting("nend_story_spot");
         visible ? NendModule::showNADView(spot) : NendModule::hideNADView(spot);
     } else {
-        IMobileModule::setVisibility(storedViewId(setting("imobile_story_spot")), visible);
+        IMobileModule::setVisibility(common::StoredFlags::getImobileSpotViewId(setting("imobile_story_spot")),
+                                     visible);
     }
 }
 }  // namespace
@@ -124,7 +115,7 @@ void AdManager::loadStoryBanner(engine::Vec2 position) {
             std::string spot = setting("imobile_story_spot");
             IMobileModule::registerSpotInline(setting("imobile_publisher_id"), setting("imobile_media_id"), spot);
             int id = IMobileModule::show(spot, 1, 1, 0, true);
-            storeViewId(spot, id);
+            common::StoredFlags::setImobileSpotViewId(spot, id);
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "Ads/AdManager.h"
 #include "Common/DataManager.h"
 #include "Common/Settings.h"
+#include "Common/StoredFlags.h"
 #include "Ext/OpenUrl.h"
 #include "engine/base/Log.h"
 #include "engine/events/NotificationCenter.h"
@@ -15,7 +16,6 @@
 #include "engine/platform/Random.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
-#include "engine/store/KeyValueStore.h"
 
 namespace common {
 
@@ -122,15 +122,13 @@ std::string CommFunc::getShareText(const std::string& shareTemplate) {
 }
 
 void CommFunc::loadAd() {
-    auto& store = engine::KeyValueStore::getInstance();
-    if (!store.getBoolForKey("pelloraLoaded", false)) return;
+    if (!common::StoredFlags::isPelloraLoaded()) return;
     float y = engine::Director::getInstance().getFrameSize().height - 100;
     Ads::AdManager::loadAllScreen();
     Ads::AdManager::loadBanner(engine::Vec2(0, y));
     Ads::AdManager::loadStoryBanner(engine::Vec2(0, y));
     Ads::AdManager::hideStoryBanner();
-    store.setBoolForKey("pelloraLoaded", false);
-    store.flush();
+    common::StoredFlags::setPelloraLoaded(false);
 }
 
 void CommFunc::unityAdsCallBack() {

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "Common/CommFunc.h"
+#include "Common/StoreKeys.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/store/KeyValueStore.h"
@@ -51,81 +52,81 @@ int saturatingSub(int a, int b) {
 
 // --- settings and flags ---------------------------------------------------------------------
 
-bool DataManager::isBgmEnable() { return store_.getBoolForKey("bgm_enable", true); }
+bool DataManager::isBgmEnable() { return store_.getBoolForKey(keys::BgmEnable, true); }
 void DataManager::setBgmEnable(bool e) {
-    store_.setBoolForKey("bgm_enable", e);
+    store_.setBoolForKey(keys::BgmEnable, e);
     store_.flush();
 }
-bool DataManager::isSeEnable() { return store_.getBoolForKey("se_enable", true); }
+bool DataManager::isSeEnable() { return store_.getBoolForKey(keys::SeEnable, true); }
 void DataManager::setSeEnable(bool e) {
-    store_.setBoolForKey("se_enable", e);
+    store_.setBoolForKey(keys::SeEnable, e);
     store_.flush();
 }
 int DataManager::getTextSpeed() {
-    return std::clamp(store_.getIntegerForKey("text_speed", NormalTextSpeed), 0, TextSpeeds - 1);
+    return std::clamp(store_.getIntegerForKey(keys::TextSpeed, NormalTextSpeed), 0, TextSpeeds - 1);
 }
 void DataManager::setTextSpeed(int speed) {
-    store_.setIntegerForKey("text_speed", std::clamp(speed, 0, TextSpeeds - 1));
+    store_.setIntegerForKey(keys::TextSpeed, std::clamp(speed, 0, TextSpeeds - 1));
     store_.flush();
 }
 int DataManager::getAutoSpeed() {
-    return std::clamp(store_.getIntegerForKey("auto_speed", NormalAutoSpeed), 0, AutoSpeeds - 1);
+    return std::clamp(store_.getIntegerForKey(keys::AutoSpeed, NormalAutoSpeed), 0, AutoSpeeds - 1);
 }
 void DataManager::setAutoSpeed(int speed) {
-    store_.setIntegerForKey("auto_speed", std::clamp(speed, 0, AutoSpeeds - 1));
+    store_.setIntegerForKey(keys::AutoSpeed, std::clamp(speed, 0, AutoSpeeds - 1));
     store_.flush();
 }
-int DataManager::getBgmVolume() { return std::clamp(store_.getIntegerForKey("bgm_volume", FullVolume), 0, FullVolume); }
+int DataManager::getBgmVolume() { return std::clamp(store_.getIntegerForKey(keys::BgmVolume, FullVolume), 0, FullVolume); }
 void DataManager::setBgmVolume(int percent) {
-    store_.setIntegerForKey("bgm_volume", std::clamp(percent, 0, FullVolume));
+    store_.setIntegerForKey(keys::BgmVolume, std::clamp(percent, 0, FullVolume));
     store_.flush();
 }
-int DataManager::getSeVolume() { return std::clamp(store_.getIntegerForKey("se_volume", FullVolume), 0, FullVolume); }
+int DataManager::getSeVolume() { return std::clamp(store_.getIntegerForKey(keys::SeVolume, FullVolume), 0, FullVolume); }
 void DataManager::setSeVolume(int percent) {
-    store_.setIntegerForKey("se_volume", std::clamp(percent, 0, FullVolume));
+    store_.setIntegerForKey(keys::SeVolume, std::clamp(percent, 0, FullVolume));
     store_.flush();
 }
-engine::Value DataManager::getPlayingBgmPath() { return engine::Value(store_.getStringForKey("playing_bgm", "stop")); }
+engine::Value DataManager::getPlayingBgmPath() { return engine::Value(store_.getStringForKey(keys::PlayingBgm, "stop")); }
 void DataManager::setPlayingBgmPath(const char* path) {
-    store_.setStringForKey("playing_bgm", path ? path : "");
+    store_.setStringForKey(keys::PlayingBgm, path ? path : "");
     store_.flush();
 }
-bool DataManager::displayedReviewDialog() { return store_.getBoolForKey("displayed_review_dialog", false); }
+bool DataManager::displayedReviewDialog() { return store_.getBoolForKey(keys::DisplayedReviewDialog, false); }
 void DataManager::setDisplayedReviewDialog(bool d) {
-    store_.setBoolForKey("displayed_review_dialog", d);
+    store_.setBoolForKey(keys::DisplayedReviewDialog, d);
     store_.flush();
 }
 int DataManager::getLastViewEndingCharacterId() {
-    int id = store_.getIntegerForKey("last_view_ending_character_id", 0);
+    int id = store_.getIntegerForKey(keys::LastViewEndingCharacterId, 0);
     return id >= 1 && id <= Characters ? id : 0;  // anything else names no member: none seen
 }
 void DataManager::setLastViewEndingCharacterId(int c) {
-    store_.setIntegerForKey("last_view_ending_character_id", c);
+    store_.setIntegerForKey(keys::LastViewEndingCharacterId, c);
     store_.flush();
 }
 bool DataManager::isStoryPlaying(int chara, int story) {
-    return store_.getBoolForKey(key("story_playing_chara_%d_story_%d", chara, story), false);
+    return store_.getBoolForKey(key(keys::StoryPlaying, chara, story), false);
 }
 void DataManager::setStoryPlaying(int chara, int story, bool playing) {
-    store_.setBoolForKey(key("story_playing_chara_%d_story_%d", chara, story), playing);
+    store_.setBoolForKey(key(keys::StoryPlaying, chara, story), playing);
     store_.flush();
 }
 bool DataManager::isReadedStoryKey(const std::string& k) {
-    return store_.getBoolForKey(key("story_key_readed_%s", k.c_str()), false);
+    return store_.getBoolForKey(key(keys::ReadedStoryKey, k.c_str()), false);
 }
 void DataManager::setReadedStoryKey(const std::string& k, bool readed) {
-    store_.setBoolForKey(key("story_key_readed_%s", k.c_str()), readed);
+    store_.setBoolForKey(key(keys::ReadedStoryKey, k.c_str()), readed);
     store_.flush();
 }
 
 // --- closeness ------------------------------------------------------------------------------
 
 int DataManager::getCloseness(int chara) {
-    return std::clamp(store_.getIntegerForKey(key("chara_closeness_%d", chara), 0), 0, MaxCloseness);
+    return std::clamp(store_.getIntegerForKey(key(keys::Closeness, chara), 0), 0, MaxCloseness);
 }
 void DataManager::setCloseness(int chara, int value) {
     int stored = std::clamp(value, 0, MaxCloseness);
-    store_.setIntegerForKey(key("chara_closeness_%d", chara), stored);
+    store_.setIntegerForKey(key(keys::Closeness, chara), stored);
     store_.flush();
     engine::log("親密度を保存 キャラ:%d 値:%d", chara, stored);
 }
@@ -133,9 +134,9 @@ void DataManager::addCloseness(int chara, int delta) { setCloseness(chara, satur
 
 // --- money and coins ------------------------------------------------------------------------
 
-int DataManager::getMoney() { return std::max(store_.getIntegerForKey("app_money", 0), 0); }
+int DataManager::getMoney() { return std::max(store_.getIntegerForKey(keys::Money, 0), 0); }
 void DataManager::setMoney(int money) {
-    store_.setIntegerForKey("app_money", std::max(money, 0));
+    store_.setIntegerForKey(keys::Money, std::max(money, 0));
     store_.flush();
 }
 void DataManager::addMoney(int delta) { setMoney(saturatingAdd(getMoney(), delta)); }
@@ -152,10 +153,10 @@ void DataManager::minusPoint(int amount) { setPoint(std::max(saturatingSub(getPo
 // --- items ----------------------------------------------------------------------------------
 
 int DataManager::getItemCount(const std::string& k) {
-    return std::clamp(store_.getIntegerForKey(key("item_count_%s", k.c_str()), 0), 0, MaxItemCount);
+    return std::clamp(store_.getIntegerForKey(key(keys::ItemCount, k.c_str()), 0), 0, MaxItemCount);
 }
 void DataManager::setItemCount(const std::string& k, int count) {
-    store_.setIntegerForKey(key("item_count_%s", k.c_str()), std::max(count, 0));
+    store_.setIntegerForKey(key(keys::ItemCount, k.c_str()), std::max(count, 0));
     store_.flush();
 }
 void DataManager::addItemCount(const std::string& k, int delta) { setItemCount(k, saturatingAdd(getItemCount(k), delta)); }
@@ -163,45 +164,45 @@ void DataManager::minusItemCount(const std::string& k, int amount) {
     setItemCount(k, std::max(saturatingSub(getItemCount(k), amount), 0));
 }
 int DataManager::getItemBuyTime(const std::string& k) {
-    return pastTime(store_.getIntegerForKey(key("item_buy_time_%s", k.c_str()), 0));
+    return pastTime(store_.getIntegerForKey(key(keys::ItemBuyTime, k.c_str()), 0));
 }
 void DataManager::setItemBuyTime(const std::string& k) {
-    store_.setIntegerForKey(key("item_buy_time_%s", k.c_str()), CommFunc::getNowTime());
+    store_.setIntegerForKey(key(keys::ItemBuyTime, k.c_str()), CommFunc::getNowTime());
     store_.flush();
 }
 
 // --- stories --------------------------------------------------------------------------------
 
 int DataManager::getStoryNo(int chara) {
-    return std::clamp(store_.getIntegerForKey(key("character_story_no_%d", chara), 1), 1, Dates + 1);
+    return std::clamp(store_.getIntegerForKey(key(keys::StoryNo, chara), 1), 1, Dates + 1);
 }
 void DataManager::setStoryNo(int chara, int no) {
-    store_.setIntegerForKey(key("character_story_no_%d", chara), no);
+    store_.setIntegerForKey(key(keys::StoryNo, chara), no);
     store_.flush();
 }
 void DataManager::addStoryNo(int chara) { setStoryNo(chara, saturatingAdd(getStoryNo(chara), 1)); }
 int DataManager::getCharaStoryCountLog(int chara, int story) {
-    return std::max(store_.getIntegerForKey(key("chara_%d_story_count_%d", chara, story), 0), 0);
+    return std::max(store_.getIntegerForKey(key(keys::CharaStoryCount, chara, story), 0), 0);
 }
 void DataManager::setCharaStoryCountLog(int chara, int story, int count) {
-    store_.setIntegerForKey(key("chara_%d_story_count_%d", chara, story), count);
+    store_.setIntegerForKey(key(keys::CharaStoryCount, chara, story), count);
     store_.flush();
 }
 void DataManager::addCharaStoryCountLog(int chara, int story, int delta) {
     setCharaStoryCountLog(chara, story, saturatingAdd(getCharaStoryCountLog(chara, story), delta));
 }
 int DataManager::getStoryCountLog(int story) {
-    return std::max(store_.getIntegerForKey(key("story_count_%d", story), 1), 1);
+    return std::max(store_.getIntegerForKey(key(keys::StoryCount, story), 1), 1);
 }
 void DataManager::setStoryCountLog(int story, int count) {
-    store_.setIntegerForKey(key("story_count_%d", story), count);
+    store_.setIntegerForKey(key(keys::StoryCount, story), count);
     store_.flush();
 }
 int DataManager::getClearCount(int chara) {
-    return std::max(store_.getIntegerForKey(key("clear_count_%d", chara), 0), 0);
+    return std::max(store_.getIntegerForKey(key(keys::ClearCount, chara), 0), 0);
 }
 void DataManager::setClearCount(int chara, int count) {
-    store_.setIntegerForKey(key("clear_count_%d", chara), count);
+    store_.setIntegerForKey(key(keys::ClearCount, chara), count);
     store_.flush();
 }
 void DataManager::addClearCount(int chara) { setClearCount(chara, saturatingAdd(getClearCount(chara), 1)); }
@@ -214,24 +215,24 @@ int DataManager::getTrainingLevelCount(int type) {
     return std::max(static_cast<int>(levels.asValueMap().size()), 1);
 }
 int DataManager::getTrainingLevel(int type) {
-    return std::clamp(store_.getIntegerForKey(key("training_level_%d", type), 1), 1, getTrainingLevelCount(type));
+    return std::clamp(store_.getIntegerForKey(key(keys::TrainingLevel, type), 1), 1, getTrainingLevelCount(type));
 }
 void DataManager::setTrainingLevel(int type, int level) {
-    store_.setIntegerForKey(key("training_level_%d", type), level);
+    store_.setIntegerForKey(key(keys::TrainingLevel, type), level);
     store_.flush();
 }
 int DataManager::getTrainingExperience(int type, int level) {
-    return std::max(store_.getIntegerForKey(key("training_exp_type_%d_level_%d", type, level), 0), 0);
+    return std::max(store_.getIntegerForKey(key(keys::TrainingExperience, type, level), 0), 0);
 }
 void DataManager::setTrainingExperience(int type, int level, int exp) {
-    store_.setIntegerForKey(key("training_exp_type_%d_level_%d", type, level), exp);
+    store_.setIntegerForKey(key(keys::TrainingExperience, type, level), exp);
     store_.flush();
 }
 void DataManager::addTrainingExperience(int type, int level, int delta) {
     setTrainingExperience(type, level, saturatingAdd(getTrainingExperience(type, level), delta));
 }
 int DataManager::getTrainingRewardedLevel(int type) {
-    const std::string stored = key("training_rewarded_level_%d", type);
+    const std::string stored = key(keys::TrainingRewardedLevel, type);
     if (store_.hasKey(stored)) return std::clamp(store_.getIntegerForKey(stored, 1), 1, getTrainingLevelCount(type));
     const engine::ValueMap places = engine::FileUtils::getInstance().getValueMapFromFile("gameInfos/Training.plist");
     const engine::Value& levels = engine::valueAt(engine::valueAt(places, std::to_string(type)).asValueMap(), "levels");
@@ -245,31 +246,31 @@ int DataManager::getTrainingRewardedLevel(int type) {
     return reached;
 }
 void DataManager::setTrainingRewardedLevel(int type, int level) {
-    store_.setIntegerForKey(key("training_rewarded_level_%d", type), std::max(level, getTrainingRewardedLevel(type)));
+    store_.setIntegerForKey(key(keys::TrainingRewardedLevel, type), std::max(level, getTrainingRewardedLevel(type)));
     store_.flush();
 }
 int DataManager::getCustomerTouchedTime(int type) {
-    return pastTime(store_.getIntegerForKey(key("customer_touched_time_%d", type), 0));
+    return pastTime(store_.getIntegerForKey(key(keys::CustomerTouchedTime, type), 0));
 }
 void DataManager::setNowCustomerTouchedTime(int type) {
-    store_.setIntegerForKey(key("customer_touched_time_%d", type), CommFunc::getNowTime());
+    store_.setIntegerForKey(key(keys::CustomerTouchedTime, type), CommFunc::getNowTime());
     store_.flush();
 }
 int DataManager::getCustomerRemainingCount(int type) {
-    return std::clamp(store_.getIntegerForKey(key("customer_remaining_count_%d", type), 0), 0, CustomerCapacity);
+    return std::clamp(store_.getIntegerForKey(key(keys::CustomerRemainingCount, type), 0), 0, CustomerCapacity);
 }
 void DataManager::setCustomerRemainingCount(int type, int count) {
-    store_.setIntegerForKey(key("customer_remaining_count_%d", type), count);
+    store_.setIntegerForKey(key(keys::CustomerRemainingCount, type), count);
     store_.flush();
 }
 void DataManager::setMoneyBonusItemEffectTime(int seconds) {
-    store_.setIntegerForKey("money_bonus_item_effect_time", saturatingAdd(CommFunc::getNowTime(), seconds));
+    store_.setIntegerForKey(keys::MoneyBonusItemEffectTime, saturatingAdd(CommFunc::getNowTime(), seconds));
     store_.flush();
 }
 int DataManager::getMoneyBonusItemEffectTime() {
     // A window never ends later than the longest bonus started now would.
     long long latest = static_cast<long long>(CommFunc::getNowTime()) + LongestMoneyBonusSeconds;
-    long long end = store_.getIntegerForKey("money_bonus_item_effect_time", 0);
+    long long end = store_.getIntegerForKey(keys::MoneyBonusItemEffectTime, 0);
     return static_cast<int>(std::clamp<long long>(end, 0, std::min<long long>(latest, INT_MAX)));
 }
 bool DataManager::isMoneyBonusItemEffectTime() { return CommFunc::getNowTime() < getMoneyBonusItemEffectTime(); }
@@ -277,15 +278,15 @@ bool DataManager::isMoneyBonusItemEffectTime() { return CommFunc::getNowTime() <
 // --- daily bonus, videos, tutorial ----------------------------------------------------------
 
 bool DataManager::isGrantDailyBonus() {
-    return store_.getBoolForKey("daily_bonus_" + CommFunc::getNowTimeYMD("%d-%d-%d").asString(), false);
+    return store_.getBoolForKey(keys::DailyBonus + CommFunc::getNowTimeYMD(keys::DailyBonusDate).asString(), false);
 }
 void DataManager::setGrantDailyBonus(bool granted) {
-    store_.setBoolForKey("daily_bonus_" + CommFunc::getNowTimeYMD("%d-%d-%d").asString(), granted);
+    store_.setBoolForKey(keys::DailyBonus + CommFunc::getNowTimeYMD(keys::DailyBonusDate).asString(), granted);
     store_.flush();
 }
-int DataManager::getVideoAdFinishTime() { return pastTime(store_.getIntegerForKey("video_ad_finish_time", 0)); }
+int DataManager::getVideoAdFinishTime() { return pastTime(store_.getIntegerForKey(keys::VideoAdFinishTime, 0)); }
 void DataManager::setVideoAdFinishTime(int time) {
-    store_.setIntegerForKey("video_ad_finish_time", time);
+    store_.setIntegerForKey(keys::VideoAdFinishTime, time);
     store_.flush();
 }
 bool DataManager::canShowVideoAdTimeLimit() {
@@ -301,10 +302,10 @@ int tutorialSteps() {
 }
 }  // namespace
 int DataManager::getTutorialNo() {
-    return std::clamp(store_.getIntegerForKey("tutorial_no", 1), 1, std::max(tutorialSteps(), 1));
+    return std::clamp(store_.getIntegerForKey(keys::TutorialNo, 1), 1, std::max(tutorialSteps(), 1));
 }
 void DataManager::setTutorialNo(int no) {
-    store_.setIntegerForKey("tutorial_no", std::min(no, tutorialSteps()));
+    store_.setIntegerForKey(keys::TutorialNo, std::min(no, tutorialSteps()));
     store_.flush();
 }
 void DataManager::addTutorialNo(int delta) { setTutorialNo(saturatingAdd(getTutorialNo(), delta)); }

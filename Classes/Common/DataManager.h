@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Common/StoryPlace.h"
+#include "Common/StoreKeys.h"
 #include "engine/base/Value.h"
 
 namespace engine {
@@ -19,7 +20,7 @@ public:
     static DataManager& getInstance();
 
     // The key under which the coin balance is kept.
-    static constexpr const char* PointKey = "app_point";
+    static constexpr const char* PointKey = keys::Point;
 
     // Getters hold what they read to the range the game itself writes, so a damaged or edited
     // save can neither overflow a later step nor show nonsense. These are the bounds the game's

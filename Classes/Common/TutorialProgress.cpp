@@ -1,6 +1,7 @@
 #include "Common/TutorialProgress.h"
 
 #include "Common/DataManager.h"
+#include "Common/StoreKeys.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/store/KeyValueStore.h"
@@ -12,7 +13,13 @@ constexpr int PrologueCharacter = 0;
 }  // namespace
 
 bool TutorialProgress::isComplete() {
-    return engine::KeyValueStore::getInstance().getBoolForKey("TUTORIAL_END", false);
+    return engine::KeyValueStore::getInstance().getBoolForKey(keys::TutorialEnd, false);
+}
+
+void TutorialProgress::setComplete() {
+    auto& store = engine::KeyValueStore::getInstance();
+    store.setBoolForKey(keys::TutorialEnd, true);
+    store.flush();
 }
 
 bool TutorialProgress::isPrologueSeen() {

@@ -23,6 +23,8 @@ public:
 
     // "TUTORIAL_END": the first date has been confirmed.
     static bool isComplete();
+    // Stores it, written to disk at once.
+    static void setComplete();
     // The prologue has been played to its end: its end moves the story number of its
     // character, 0, past 1, and nothing else does.
     static bool isPrologueSeen();

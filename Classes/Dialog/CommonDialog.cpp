@@ -5,12 +5,13 @@
 #include "Common/CommFunc.h"
 #include "Common/DataManager.h"
 #include "Common/Sounds.h"
+#include "Common/StoredFlags.h"
+#include "Common/TutorialProgress.h"
 #include "Ext/OpenUrl.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/store/KeyValueStore.h"
 #include "engine/textures/SpriteFrameCache.h"
 
 namespace {
@@ -186,7 +187,6 @@ void CommonDialog::addCaption(const std::string& text, float scale, float yFromT
 void CommonDialog::setUpByKind() {
     engine::ValueMap dialogs = engine::FileUtils::getInstance().getValueMapFromFile(DialogTable);
     auto& data = common::DataManager::getInstance();
-    auto& store = engine::KeyValueStore::getInstance();
     const std::string name = stringOf(characterEntry, "name");
     const std::string cost = common::CommFunc::numberFormat(needMoney, "");
     auto setText = [this](const std::string& text) {
@@ -232,7 +232,7 @@ void CommonDialog::setUpByKind() {
             break;
         case KindReview:
             // A missing remote value reads -99, which offers the reward like any value but 1.
-            if (!store.getBoolForKey("review_grant", false) && Pellora::getReleaseStatus() != 1) {
+            if (!common::StoredFlags::isReviewGrant() && Pellora::getReleaseStatus() != 1) {
                 kind = KindReviewGrant;
                 addCaption("限时谢礼！\n现在评分，\n就送50万金钱！", 0.64f, 120);
                 useDictionary(dialogs, "review_grant");
@@ -272,7 +272,7 @@ void CommonDialog::setUpByKind() {
 }
 
 void CommonDialog::addTutorialArrow() {
-    if (!btnYes || engine::KeyValueStore::getInstance().getBoolForKey("TUTORIAL_END", false)) return;
+    if (!btnYes || common::TutorialProgress::isComplete()) return;
     engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("atlases/tutorial.plist");
     auto arrow = engine::Sprite::createWithSpriteFrameName("arrow.png");
     arrow->setName("arrow");
@@ -339,7 +339,6 @@ void CommonDialog::onYes(engine::Ref*, engine::ControlEvent) {
     common::Sounds::playSE("ok");
     disableAnswerButtons();
     auto& data = common::DataManager::getInstance();
-    auto& store = engine::KeyValueStore::getInstance();
     if (kind == KindWantDate) {
         data.minusMoney(needMoney);
         // The footers on screen show the charge at once (the tutorial's gift dialog stays up).
@@ -349,15 +348,14 @@ void CommonDialog::onYes(engine::Ref*, engine::ControlEvent) {
         std::string url = stringOf(houseAdEntry, "url");
         if (!url.empty()) Ext::OpenUrl::show(url);
     } else if (kind == KindReviewGrant) {
-        store.setBoolForKey("review_grant", true);
-        store.flush();
+        common::StoredFlags::setReviewGrant(true);
         data.addMoney(500000);
         common::CommFunc::reviewJump();
     } else if (kind == KindReview) {
         common::CommFunc::reviewJump();
     }
 
-    if (kind == KindWantDate && !store.getBoolForKey("TUTORIAL_END", false)) {
+    if (kind == KindWantDate && !common::TutorialProgress::isComplete()) {
         // The first date ends the tutorial: its gift instead of the notice.
         // The date is paid now but begins only once the gift is closed; marked as begun, a game
         // closed in between offers it again free of charge instead of asking for the price twice.
@@ -365,8 +363,7 @@ void CommonDialog::onYes(engine::Ref*, engine::ControlEvent) {
         data.setStoryPlaying(chara, storyNo, true);
         for (const std::string& item : tutorialGifts()) data.addItemCount(item, 1);
         if (auto gift = CommonDialogCreator::createLayer("tutorial")) gift->showPriority();
-        store.setBoolForKey("TUTORIAL_END", true);
-        store.flush();
+        common::TutorialProgress::setComplete();
         common::CommFunc::loadAd();
         hide();
         return;

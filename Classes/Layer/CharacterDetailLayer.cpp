@@ -4,6 +4,7 @@
 #include "Common/CommFunc.h"
 #include "Common/DataManager.h"
 #include "Common/Sounds.h"
+#include "Common/TutorialProgress.h"
 #include "Dialog/CommonDialog.h"
 #include "Dialog/StillDialog.h"
 #include "Layer/HeaderLayer.h"
@@ -11,7 +12,6 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/store/KeyValueStore.h"
 #include "engine/textures/SpriteFrameCache.h"
 
 namespace {
@@ -201,7 +201,7 @@ bool CharacterDetailLayer::isHelpShown() const {
 }
 
 bool CharacterDetailLayer::acceptsProfileButtons() const {
-    return engine::KeyValueStore::getInstance().getBoolForKey("TUTORIAL_END", false) && !isHelpShown();
+    return common::TutorialProgress::isComplete() && !isHelpShown();
 }
 
 void CharacterDetailLayer::helpSwitchCallback(engine::Ref*) {

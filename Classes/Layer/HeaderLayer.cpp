@@ -7,11 +7,12 @@
 #include "Common/DataManager.h"
 #include "Common/Settings.h"
 #include "Common/Sounds.h"
+#include "Common/StoredFlags.h"
+#include "Common/TutorialProgress.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/platform/Random.h"
-#include "engine/store/KeyValueStore.h"
 #include "engine/textures/SpriteFrameCache.h"
 
 namespace {
@@ -92,9 +93,8 @@ void HeaderLayer::onEnterTransitionDidFinish() {
         auto& settings = common::Settings::getInstance();
         sceneTitleLabel->setString(settings.getString("short_title", settings.getString("game_title")));
     }
-    auto& store = engine::KeyValueStore::getInstance();
-    if (btnCharaDetailHelp && store.getBoolForKey("TUTORIAL_END", false) &&
-        !store.getBoolForKey("HELP_CHARA_DETAIL_FIRST_VIEW", false)) {
+    if (btnCharaDetailHelp && common::TutorialProgress::isComplete() &&
+        !common::StoredFlags::isHelpCharaDetailFirstView()) {
         auto pulse = engine::Spawn::make(
             engine::Sequence::make(engine::ScaleTo::create(0.8f, 1.3f), engine::ScaleTo::create(0.8f, 1.0f)),
             engine::Sequence::make(engine::TintTo::create(0.8f, engine::Color3B(255, 255, 255)),
@@ -204,7 +204,7 @@ void HeaderLayer::showCharaDetailHelp(bool shown) {
     btnCharaDetailHelp->setVisible(shown);
     setHelpIcon("help_icon.png", -1);
     // Once the help has been opened the first-time pulse has done its work.
-    if (engine::KeyValueStore::getInstance().getBoolForKey("HELP_CHARA_DETAIL_FIRST_VIEW", false)) {
+    if (common::StoredFlags::isHelpCharaDetailFirstView()) {
         btnCharaDetailHelp->stopAllActions();
         btnCharaDetailHelp->setScale(1.0f);
         btnCharaDetailHelp->setColor(engine::Color3B(255, 255, 255));
@@ -212,10 +212,8 @@ void HeaderLayer::showCharaDetailHelp(bool shown) {
 }
 
 void HeaderLayer::onCharaDetailHelp(engine::Ref*, engine::ControlEvent) {
-    auto& store = engine::KeyValueStore::getInstance();
-    if (store.getBoolForKey("TUTORIAL_END", false)) {
-        store.setBoolForKey("HELP_CHARA_DETAIL_FIRST_VIEW", true);
-        store.flush();
+    if (common::TutorialProgress::isComplete()) {
+        common::StoredFlags::setHelpCharaDetailFirstView(true);
     }
     engine::NotificationCenter::getInstance().postNotification("character_detail_help_switch");
     if (!btnCharaDetailHelp) return;

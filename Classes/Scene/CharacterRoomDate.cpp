@@ -5,6 +5,8 @@
 
 #include "Common/DataManager.h"
 #include "Common/ModalLayer.h"
+#include "Common/StoredFlags.h"
+#include "Common/TutorialProgress.h"
 #include "Dialog/CoinDialog.h"
 #include "Dialog/CommonDialog.h"
 #include "Layer/CharacterDetailLayer.h"
@@ -15,7 +17,6 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/events/NotificationCenter.h"
-#include "engine/store/KeyValueStore.h"
 
 namespace {
 constexpr const char* CharacterTable = "gameInfos/Character.plist";
@@ -108,7 +109,7 @@ void CharacterRoomScene::askForDate() {
     auto request = CommonDialogCreator::createWantDate(*entry, *price, story, clears > 0);
     if (!request) return;
     request->showPriority();
-    if (!isTutorialEnd()) watchTutorialDate(request);
+    if (!common::TutorialProgress::isComplete()) watchTutorialDate(request);
 }
 
 // The request that ends the tutorial takes the money and opens the gift instead of posting
@@ -117,7 +118,8 @@ void CharacterRoomScene::watchTutorialDate(engine::RefPtr<CommonDialog> request)
     schedule(
         [this, request](float) {
             if (request->getParent()) return;  // still asking
-            if (!isTutorialEnd()) {            // closed without a date, or resumed one that starts anyway
+            if (!common::TutorialProgress::isComplete()) {  // closed without a date, or resumed one that
+                                                            // starts anyway
                 unschedule(TutorialDateKey);
                 return;
             }
@@ -173,6 +175,6 @@ void CharacterRoomScene::showRewardsOrReview() {
     }
     if (!showReviewDialog) return;
     data.setDisplayedReviewDialog(true);
-    if (engine::KeyValueStore::getInstance().getBoolForKey("review_grant", false)) return;
+    if (common::StoredFlags::isReviewGrant()) return;
     if (auto review = CommonDialogCreator::createReview()) review->showPriority();
 }

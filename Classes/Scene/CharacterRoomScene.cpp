@@ -5,9 +5,9 @@
 #include "Common/BackButton.h"
 #include "Common/CommFunc.h"
 #include "Common/DataManager.h"
+#include "Common/Sounds.h"
 #include "Common/TalkBadge.h"
 #include "Common/TutorialProgress.h"
-#include "Common/Sounds.h"
 #include "Ext/GoogleAnalytics.h"
 #include "Ext/SnsShare.h"
 #include "Layer/FooterMenuLayer.h"
@@ -18,7 +18,6 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/store/KeyValueStore.h"
 #include "engine/textures/SpriteFrameCache.h"
 
 namespace {
@@ -67,10 +66,6 @@ engine::RefPtr<engine::Scene> CharacterRoomScene::createSceneRefererEnding(int c
 
 engine::RefPtr<engine::Scene> CharacterRoomScene::createSceneShowReviewDialog() {
     return makeScene(0, true);
-}
-
-bool CharacterRoomScene::isTutorialEnd() const {
-    return engine::KeyValueStore::getInstance().getBoolForKey("TUTORIAL_END", false);
 }
 
 bool CharacterRoomScene::isDetailOpen() const {
@@ -175,7 +170,7 @@ void CharacterRoomScene::onEnterTransitionDidFinish() {
         if (footerMenuLayer->buttonRight) footerMenuLayer->buttonRight->setVisible(false);
     }
     common::Sounds::playBgm("menu", true);
-    if (!isTutorialEnd()) {
+    if (!common::TutorialProgress::isComplete()) {
         if (common::TutorialProgress::isStepOn(common::TutorialProgress::Screen::Room))
             if (auto overlay = TutorialLayerCreator::createUi()) addChild(overlay);
         lockCharactersForTutorial();
@@ -209,7 +204,8 @@ void CharacterRoomScene::onCharacter(engine::Ref* sender, engine::ControlEvent e
     if (isDetailOpen()) return;
     // A layout may register the button for several events; one press is one tutorial step.
     if (event != engine::ControlEvent::TouchUpInside) return;
-    if (!isTutorialEnd()) engine::NotificationCenter::getInstance().postNotification("tutorial_next_show");
+    if (!common::TutorialProgress::isComplete())
+        engine::NotificationCenter::getInstance().postNotification("tutorial_next_show");
 
     auto* button = dynamic_cast<engine::Node*>(sender);
     engine::Node* node = button ? button->getParent() : nullptr;
@@ -264,7 +260,7 @@ void CharacterRoomScene::footerButtonLeftCallback(engine::Ref*) {
     if (!isDetailOpen()) {
         // During the tutorial the room is left only when the first date cannot be paid: the
         // player must be able to go back to work for it.
-        if (!isTutorialEnd() && common::TutorialProgress::canPayFirstDate()) return;
+        if (!common::TutorialProgress::isComplete() && common::TutorialProgress::canPayFirstDate()) return;
         engine::Director::getInstance().replaceScene(MenuScene::createScene());
         return;
     }
@@ -277,7 +273,7 @@ void CharacterRoomScene::footerButtonLeftCallback(engine::Ref*) {
 }
 
 void CharacterRoomScene::onMenu(engine::Ref* sender, engine::ControlEvent) {
-    if (!isTutorialEnd()) return;
+    if (!common::TutorialProgress::isComplete()) return;
     auto* button = dynamic_cast<engine::Node*>(sender);
     int tag = button ? button->getTag() : 0;
     engine::log("CharacterRoomScene::onMenu tag:%d", tag);

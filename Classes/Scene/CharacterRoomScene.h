@@ -76,7 +76,6 @@ protected:
 
 private:
     static engine::RefPtr<engine::Scene> makeScene(int referer, bool review);
-    bool isTutorialEnd() const;
     bool isDetailOpen() const;
     engine::Node* characterNode(int chara) const;
     const engine::ValueMap* characterEntry(int chara) const;

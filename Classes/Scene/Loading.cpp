@@ -8,7 +8,6 @@
 #include "Scene/MenuScene.h"
 #include "Scene/StoryScene.h"
 #include "Scene/TrainingScene.h"
-#include "engine/store/KeyValueStore.h"
 
 engine::RefPtr<engine::Scene> Loading::createScene() {
     // The loading layer is the one view that gets no tag.
@@ -45,5 +44,5 @@ void Loading::onTimelineFinished(const char* name) {
 
 void Loading::onExit() {
     LayoutView::onExit();
-    if (engine::KeyValueStore::getInstance().getBoolForKey("TUTORIAL_END", false)) common::CommFunc::loadAd();
+    if (common::TutorialProgress::isComplete()) common::CommFunc::loadAd();
 }

@@ -5,6 +5,7 @@
 #include "Common/CommFunc.h"
 #include "Common/DataManager.h"
 #include "Common/Sounds.h"
+#include "Common/StoredFlags.h"
 #include "Common/TutorialProgress.h"
 #include "Dialog/TrainingLevelUpDialog.h"
 #include "Ext/GoogleAnalytics.h"
@@ -16,21 +17,12 @@
 #include "engine/events/NotificationCenter.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Random.h"
-#include "engine/store/KeyValueStore.h"
 
 namespace {
 constexpr int ArrivalSeconds = 10;
-constexpr int AttractUses = 50;
 constexpr int ExperiencePerTap = 2;
 // Just behind the tutorial overlay (-127), so the overlay hears a lifted finger first.
 constexpr int TouchWatcherPriority = -126;
-constexpr const char* AttractCountKey = "training_attract_count";
-
-// Uses left of the attract button: 1..AttractUses, whatever a damaged save holds.
-int attractUsesLeft() {
-    return std::clamp(engine::KeyValueStore::getInstance().getIntegerForKey(AttractCountKey, AttractUses), 1,
-                      AttractUses);
-}
 }  // namespace
 
 int TrainingScene::getRawCustomerCount() const {
@@ -120,7 +112,7 @@ void TrainingScene::updateAttractBadge(float) {
 void TrainingScene::popInAttractBadge() {
     if (labelAttractCount) {
         labelAttractCount->setScale(0.46f);
-        labelAttractCount->setString(std::to_string(attractUsesLeft()));
+        labelAttractCount->setString(std::to_string(common::StoredFlags::getAttractCount()));
     }
     attractCustomers->stopAllActions();
     attractCustomers->setVisible(true);
@@ -136,15 +128,12 @@ void TrainingScene::popInAttractBadge() {
 
 void TrainingScene::onAttractCustomers(engine::Ref*, engine::ControlEvent) {
     common::Sounds::playSE("training_tap");
-    auto& store = engine::KeyValueStore::getInstance();
-    int count = attractUsesLeft();
-    store.setIntegerForKey(AttractCountKey, count - 1);
-    store.flush();
+    int count = common::StoredFlags::getAttractCount();
+    common::StoredFlags::setAttractCount(count - 1);
     if (labelAttractCount) labelAttractCount->setString(std::to_string(count - 1));
     if (count > 1) return;
     if (attractCustomers) attractCustomers->setVisible(false);
-    store.setIntegerForKey(AttractCountKey, AttractUses);
-    store.flush();
+    common::StoredFlags::setAttractCount(common::StoredFlags::AttractUses);
     for (int n = CustomerCapacity - getCustomerCount(); n > 0; --n)
         if (!addCustomer()) break;
 }
@@ -182,10 +171,12 @@ void TrainingScene::customerTouchedEvent() {
         setExperienceBar();
         Ext::GoogleAnalytics::trackEvent("育成レベル", "育成場所_" + std::to_string(trainingType),
                                          "レベル_" + std::to_string(level + 1), 0);
-        if (level == 1 && !isTutorialEnd() && trainingType == 1) postTutorialNextShowAfterTouch();
+        if (level == 1 && !common::TutorialProgress::isComplete() && trainingType == 1)
+            postTutorialNextShowAfterTouch();
     }
 
-    if (!isTutorialEnd() && data.getTutorialNo() == common::TutorialProgress::EarningStep) {
+    if (!common::TutorialProgress::isComplete() &&
+        data.getTutorialNo() == common::TutorialProgress::EarningStep) {
         std::optional<int> price = common::TutorialProgress::firstDatePrice();
         if (price && data.getMoney() >= *price) postTutorialNextShowAfterTouch();
     }

@@ -9,6 +9,7 @@
 #include "Common/DataManager.h"
 #include "Common/JobUnlock.h"
 #include "Common/Sounds.h"
+#include "Common/StoredFlags.h"
 #include "Common/TutorialProgress.h"
 #include "Ext/GoogleAnalytics.h"
 #include "Ext/SnsShare.h"
@@ -21,7 +22,6 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/store/KeyValueStore.h"
 #include "engine/textures/SpriteFrameCache.h"
 
 namespace {
@@ -104,10 +104,6 @@ TrainingScene::~TrainingScene() {
     engine::Director::getInstance().getEventDispatcher().removeListener(touchWatcher_);
 }
 
-bool TrainingScene::isTutorialEnd() {
-    return engine::KeyValueStore::getInstance().getBoolForKey("TUTORIAL_END", false);
-}
-
 float TrainingScene::fromTop(float storedY) {
     return engine::Director::getInstance().getWinSize().height - (DesignHeight - storedY);
 }
@@ -185,7 +181,7 @@ void TrainingScene::onEnter() {
     setUpLayers();
     if (!placeKnown_) return;
 
-    if (isTutorialEnd()) {
+    if (common::TutorialProgress::isComplete()) {
         restoreCustomers();
         setUpAttractBadge();
         if (common::CommFunc::execProbability(Ads::AdManager::getFrequency("inters_training_chara")))
@@ -237,7 +233,7 @@ void TrainingScene::onEnterTransitionDidFinish() {
     LayoutView::onEnterTransitionDidFinish();
     if (auto* running = engine::Director::getInstance().getRunningScene())
         running->setSceneName("TrainingScene");
-    bool tutorialEnd = isTutorialEnd();
+    bool tutorialEnd = common::TutorialProgress::isComplete();
     if (tutorialEnd && Pellora::getReleaseStatus() != 1)
         scheduleOnce([](float) { Ads::AdManager::showAllScreenImage("inters_training_replace"); }, 0.25f,
                      "showReplaceInterstitial");
@@ -252,8 +248,7 @@ void TrainingScene::onEnterTransitionDidFinish() {
     if (common::DataManager::getInstance().isMoneyBonusItemEffectTime())
         schedule([this](float dt) { updateMoneyBonus(dt); }, "updateMoneyBonus", 1.0f);
     if (placeKnown_) common::Sounds::playBgm(placeValue("bgm").asString(), true);
-    if (tutorialEnd && !engine::KeyValueStore::getInstance().getBoolForKey("ITEM_LIST_FIRST_VIEW", false))
-        pulseItemButton();
+    if (tutorialEnd && !common::StoredFlags::isItemListFirstView()) pulseItemButton();
     if (!tutorialEnd) {
         if (btnNext) btnNext->setVisible(false);
         if (btnBack) btnBack->setVisible(false);
@@ -315,7 +310,7 @@ void TrainingScene::setItemCountBadge() {
 
 void TrainingScene::footerButtonLeftCallback(engine::Ref*) {
     if (feverActive) return;
-    if (!isTutorialEnd()) {
+    if (!common::TutorialProgress::isComplete()) {
         using common::TutorialProgress;
         int step = TutorialProgress::step();
         if (step == TutorialProgress::FirstJobDoneStep || step == TutorialProgress::SecondJobDoneStep)
@@ -342,10 +337,8 @@ void TrainingScene::onAppearItem(engine::Ref*, engine::ControlEvent) {
         btnAppearItem->setScale(1.0f);
         btnAppearItem->setColor(engine::Color3B::white());
     }
-    if (isTutorialEnd()) {
-        auto& store = engine::KeyValueStore::getInstance();
-        store.setBoolForKey("ITEM_LIST_FIRST_VIEW", true);
-        store.flush();
+    if (common::TutorialProgress::isComplete()) {
+        common::StoredFlags::setItemListFirstView(true);
     }
     if (auto held = ItemListLayerCreator::createLayer(1, 0, 0)) held->showPriority();
 }

@@ -127,7 +127,6 @@ protected:
     ~TrainingScene() override;
 
 private:
-    static bool isTutorialEnd();
     bool readPlaceRecord();
     // A key the place or level record must have; a missing one is reported once and reads as
     // nothing, so a damaged table shows an incomplete screen rather than stopping the game.
