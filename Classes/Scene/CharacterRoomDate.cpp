@@ -146,6 +146,8 @@ void CharacterRoomScene::resetCharacterCallback(engine::Ref*) {
     auto& data = common::DataManager::getInstance();
     data.setStoryNo(selectedCharacter, 1);
     data.setCloseness(selectedCharacter, 0);
+    // A date left part-way would resume past answers whose closeness the reset has just taken.
+    for (int story = 1; story <= common::DataManager::Dates; ++story) data.clearStoryPlace(selectedCharacter, story);
     if (headerLayer) headerLayer->setCloseness(selectedCharacter, true);
 }
 

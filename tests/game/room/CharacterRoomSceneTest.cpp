@@ -293,6 +293,12 @@ TEST_F(CharacterRoomTest, ResetStartsTheDatesAgainAndKeepsTheCounters) {
     data.setCloseness(1, 55);
     data.setClearCount(1, 1);
     data.setCharaStoryCountLog(1, 1, 2);
+    common::StoryPlace leftAt;
+    leftAt.textSet = "1_4";
+    leftAt.line = 40;
+    leftAt.closenessGiven = 8;
+    data.setStoryPlace(1, 4, leftAt);
+    data.setStoryPlace(2, 4, leftAt);
     enterRoom();
     tap(memberButton(1));
     tap(footer()->buttonRight);
@@ -307,6 +313,9 @@ TEST_F(CharacterRoomTest, ResetStartsTheDatesAgainAndKeepsTheCounters) {
     EXPECT_EQ(data.getCloseness(1), 0);
     EXPECT_EQ(data.getClearCount(1), 1);
     EXPECT_EQ(data.getCharaStoryCountLog(1, 1), 2);
+    // The date he was left in starts again from its first line; another member's is kept.
+    EXPECT_FALSE(data.getStoryPlace(1, 4).isStored());
+    EXPECT_TRUE(data.getStoryPlace(2, 4).isStored());
     frames(60);
     EXPECT_EQ(room_->headerLayer->storyCountLabel->getString(), "0/5");
     EXPECT_EQ(room_->headerLayer->percentageLabel->getString(), "0%");
