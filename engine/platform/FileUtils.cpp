@@ -133,6 +133,7 @@ void FileUtils::purgeCachedEntries() {
 
 void FileUtils::changedFile(const std::string& fullPath) const {
     propertyLists_.forget(fullPath);
+    if (writeListener_) writeListener_(fullPath);
     // A name that was found nowhere may be found now, or one that was found may be gone.
     std::lock_guard lock(mutex_);
     forgetLookups();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -71,6 +72,12 @@ public:
 
     // True when the file was there and is gone.
     bool removeFile(const std::string& fullPath) const;
+    // Told of every file this class has replaced or removed (the web build copies the save
+    // folder to the browser's storage then). Null removes it. Main thread only.
+    void setWriteListener(std::function<void(const std::string& fullPath)> listener) {
+        writeListener_ = std::move(listener);
+    }
+
     // Creates the folder and its parents; true when it exists afterwards.
     bool createDirectory(const std::string& path) const;
 
@@ -90,6 +97,7 @@ private:
     mutable std::unordered_map<std::string, std::string> found_;  // relative name -> path or ""
     mutable unsigned lookupGeneration_ = 0;
     mutable PropertyListCache propertyLists_;
+    std::function<void(const std::string&)> writeListener_;
 };
 
 }  // namespace engine

@@ -83,6 +83,7 @@ struct KeyValueStore::Impl {
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* erase = nullptr;
     std::string path;
+    std::function<void()> onCommit;  // told after every committed write
     std::string openError;
     bool warnedClosed = false;
     // Nesting of commitTogether calls; the outermost one holds the transaction.
@@ -293,7 +294,9 @@ struct KeyValueStore::Impl {
         if (sqlite3_step(stmt) != SQLITE_DONE) {
             log("KeyValueStore: cannot %s key \"%s\" in %s: %s", what, key.c_str(), path.c_str(),
                 sqlite3_errmsg(db));
+            return;
         }
+        if (onCommit) onCommit();
     }
 };
 
@@ -410,6 +413,11 @@ void KeyValueStore::deleteValueForKey(const std::string& key) {
     std::lock_guard lock(impl_->mutex);
     impl_->write(
         impl_->erase, key, [](sqlite3_stmt*) { return SQLITE_OK; }, "delete");
+}
+
+void KeyValueStore::setCommitListener(std::function<void()> listener) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->onCommit = std::move(listener);
 }
 
 void KeyValueStore::flush() {

@@ -49,6 +49,10 @@ public:
     bool hasKey(const std::string& key);
     void deleteValueForKey(const std::string& key);
 
+    // Told after every committed write (the web build copies the save to the browser's storage
+    // then); it runs with the store locked, so it must not use the store. Null removes it.
+    void setCommitListener(std::function<void()> listener);
+
     // Every set is already durable when it returns; this only states it at call sites that
     // expect a flush, and costs nothing.
     void flush();

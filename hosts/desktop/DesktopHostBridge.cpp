@@ -214,7 +214,7 @@ bool DesktopHostBridge::callVoid(const Ext::HostMethod& method, const std::vecto
             break;
         case SnsPost:
         case ShareDialog:
-            share();
+            share(args);
             break;
         default:  // analytics: the log line is all
             break;
@@ -286,8 +286,14 @@ bool DesktopHostBridge::finishVideo() {
     return shown;
 }
 
-void DesktopHostBridge::share() {
+void DesktopHostBridge::share(const std::vector<Ext::HostArg>& args) {
     if (options_.mode == Mode::Headless) return;
+    if (options_.share) {
+        // snsPost(text, image, package) and showShareDialog(text, package): the text comes first.
+        const std::string& text = std::get<std::string>(args[0]);
+        options_.share(text, args.size() == 3 ? std::get<std::string>(args[1]) : std::string());
+        return;
+    }
     // A key per share: each sheet closes on its own, however close together they open.
     std::string key = "share" + std::to_string(++shares_);
     engine::Director::getInstance().getScheduler().schedule(

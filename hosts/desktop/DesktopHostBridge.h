@@ -35,6 +35,10 @@ public:
         std::function<std::string()> makeUniqueId;
         // Opens a web address (default: the browser in window mode, nothing when headless).
         std::function<bool(const std::string& url)> openUrl;
+        // Shows a share sheet for the text and picture (may be ""), in window mode; whoever shows
+        // it calls Ext::hostShareFinished() when it closes. Default: a sheet that closes by
+        // itself after ShareSeconds.
+        std::function<void(const std::string& text, const std::string& image)> share;
     };
     static constexpr float AdSeconds = 3.0f;
     static constexpr float ShareSeconds = 0.5f;
@@ -72,7 +76,7 @@ private:
     void writeLog(const char* method, const std::vector<Ext::HostArg>& args) const;
     void showAd(bool rewardVideo);
     void endAd();
-    void share();
+    void share(const std::vector<Ext::HostArg>& args);
     void updateBanners();
     void keepOverlaysOnStage();
     std::string uniqueId();

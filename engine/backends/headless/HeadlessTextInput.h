@@ -11,7 +11,9 @@ namespace engine {
 class HeadlessTextInput : public TextInput {
 public:
     // Inserts text and presses return, as a player who types a line and sends it.
-    bool type(const std::string& utf8);
+    // Virtual so that a text input of a real platform can type through that platform's own
+    // text field for the driver (the web build's WebTextInput).
+    virtual bool type(const std::string& utf8);
     bool insert(const std::string& utf8);
     bool compose(const std::string& utf8);
     bool deleteBackward(int count = 1);

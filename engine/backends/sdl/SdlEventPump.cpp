@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "engine/backends/sdl/SdlTextInput.h"
-#include "engine/backends/sdl/WheelTarget.h"
+#include "engine/input/WheelTarget.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"

@@ -1,4 +1,4 @@
-#include "engine/backends/sdl/WheelTarget.h"
+#include "engine/input/WheelTarget.h"
 
 #include <unordered_set>
 
