@@ -31,6 +31,7 @@ constexpr double LongestStep = 0.25;
 EM_JS(void, page_hold, (int pending), { Module.page.hold(pending); });
 EM_JS(void, page_frame_shown, (), { Module.page.frameShown(); });
 EM_JS(void, page_scene_changed, (const char* name), { Module.page.sceneChanged(UTF8ToString(name)); });
+EM_JS(void, page_frame_time, (double ms), { Module.page.frameTime(ms); });
 // clang-format on
 
 struct Play {
@@ -65,6 +66,7 @@ void frame() {
     bool holding = !renderer.lastFrameComplete();
     director.mainLoop(holding ? 0.0f : static_cast<float>(dt));
     renderer.framePresented();
+    page_frame_time(emscripten_get_now() - now);
     page_hold(renderer.lastFramePending());
     if (renderer.lastFrameComplete() && !p.shown) {
         p.shown = true;

@@ -1,7 +1,8 @@
 // Starts the game in the page: the manifest, then the boot pack (every table, layout, atlas
 // list, font and picture header; no pixels) into the page's file system under /content, the
-// save from IndexedDB under /save, and the pictures of the first screens decoded, with a
-// progress bar; then the game itself. The other pictures follow in the background.
+// save from IndexedDB under /save, with a progress bar; then the game itself, while the pictures
+// of the first screens are fetched and decoded. The other pictures follow once the first frame
+// is up.
 "use strict";
 (function () {
   var started = performance.now();
@@ -43,17 +44,25 @@
       if (pending > 0) showProgress(1 - pending / Math.max(pending, 8), "正在载入…");
       else loading.hidden = true;
     },
+    // The time the program took for each of the last frames (logic and drawing, in ms).
+    frameTimes: [],
+    frameTime: function (ms) {
+      page.frameTimes.push(ms);
+      if (page.frameTimes.length > 600) page.frameTimes.shift();
+    },
     frameShown: function () {
-      if (timings.firstFrameMs === null) timings.firstFrameMs = performance.now() - started;
+      if (timings.firstFrameMs !== null) return;
+      timings.firstFrameMs = performance.now() - started;
       loading.hidden = true;
+      // The other screens' pictures come once the first screen is up, not before it.
+      page.pictures.fetchRest(4);
     },
     sceneChanged: function (name) {
       timings.scenes.push([name, performance.now() - started]);
-      if (name === "menu" && timings.menuMs === null) timings.menuMs = performance.now() - started;
+      if (name === "MenuScene" && timings.menuMs === null) timings.menuMs = performance.now() - started;
     },
     openUrl: function (url) {
-      var w = window.open(url, "_blank", "noopener,noreferrer");
-      return !!w || true;
+      window.open(url, "_blank", "noopener,noreferrer");
     },
     share: function (text, url, done) {
       var data = { text: text };
@@ -141,7 +150,9 @@
     pictures.onChange = progress;
     showProgress(0);
     var pack = fetchWithProgress(manifest.boot.url, manifest.boot.bytes, function (f) { bootDone = f; progress(); });
-    var first = page.driver ? Promise.resolve() : pictures.decodeFirst();
+    // The first screens' pictures start at once; the game need not wait for them, since a frame
+    // whose pictures have not arrived is held (with this bar) until they have.
+    if (!page.driver) pictures.decodeFirst();
     Module.preRun = [function () {
       Module.addRunDependency("content");
       pack.then(function (bytes) {
@@ -150,7 +161,7 @@
         page.save.askToPersist();
         page.save.mount(function (err) {
           if (err) console.warn("save: cannot read the saved game: " + err);
-          first.then(function () { Module.removeRunDependency("content"); });
+          Module.removeRunDependency("content");
         });
       }, function (e) {
         problem("无法载入游戏，请检查网络后重新打开页面。");
@@ -166,7 +177,6 @@
       window.addEventListener("pagehide", function () { Module._clubroom_visibility(1); });
       window.addEventListener("resize", resize);
       resize();
-      pictures.fetchRest(4);
     };
     var script = document.createElement("script");
     script.src = "clubroom.js";
