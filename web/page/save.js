@@ -7,6 +7,7 @@ var ClubroomSave = (function () {
     this.m = module;
     this.folder = folder;
     this.syncs = 0;         // completed copies, for the tests
+    this.pending = 0;       // copies started and not yet ended
     this.persisted = null;  // what navigator.storage.persist() answered
   }
 
@@ -24,9 +25,19 @@ var ClubroomSave = (function () {
       navigator.storage.persist().then(function (granted) { self.persisted = granted; }, function () {});
   };
 
+  // The copy starts once the program has returned to the browser: syncfs lists the folder when
+  // it starts, and a file the same frame removes later (the store's log at its close) would
+  // make the copy fail.
   Save.prototype.sync = function () {
     var self = this;
+    this.pending++;
+    setTimeout(function () { self.copy(); }, 0);
+  };
+
+  Save.prototype.copy = function () {
+    var self = this;
     this.m.FS.syncfs(false, function (err) {
+      self.pending--;
       if (err) console.warn("save: copy to IndexedDB failed: " + err);
       else self.syncs++;
       self.m._clubroom_sync_finished(err ? 0 : 1);

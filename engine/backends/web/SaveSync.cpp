@@ -27,14 +27,20 @@ void SaveSync::syncFinished(bool ok) {
     running_ = false;
     if (ok) {
         ++completed_;
-    } else {
-        ++failed_;
-        // Kept for the next change or the next hiding of the page; the data is still in memory.
-        log("save: copying the save to the browser's storage failed; it is tried again with the next change");
-        dirty_ = true;
+        retried_ = false;
+        if (dirty_) start();
         return;
     }
-    if (dirty_) start();
+    ++failed_;
+    dirty_ = true;
+    if (!retried_) {
+        retried_ = true;
+        start();
+        return;
+    }
+    // Kept for the next change or the next hiding of the page; the data is still in memory.
+    retried_ = false;
+    log("save: copying the save to the browser's storage failed twice; it is tried again with the next change");
 }
 
 }  // namespace engine

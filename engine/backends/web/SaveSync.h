@@ -23,7 +23,8 @@ public:
     void changed();
     // The page is being hidden or closed: what has not been copied is started now.
     void pageHidden();
-    // From the page: the sync started last has ended.
+    // From the page: the sync started last has ended. A failed one is tried once more at once
+    // (a file changed under it); after a second failure, with the next change.
     void syncFinished(bool ok);
 
     // Nothing waits to be copied and no sync runs.
@@ -38,6 +39,7 @@ private:
     bool running_ = false;
     bool dirty_ = false;  // changed since the running sync began (or since the last one ended)
     unsigned completed_ = 0, failed_ = 0;
+    bool retried_ = false;  // the copy that failed last was already a second try
 };
 
 }  // namespace engine

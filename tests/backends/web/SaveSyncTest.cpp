@@ -31,19 +31,21 @@ TEST(SaveSync, EveryChangeIsCopiedAndChangesDuringACopyGoInTheNextOne) {
     EXPECT_EQ(sync.completedSyncs(), 2u);
 }
 
-TEST(SaveSync, AFailedCopyIsTriedAgainWhenThePageIsHidden) {
+TEST(SaveSync, AFailedCopyIsTriedOnceAtOnceThenWithTheNextChangeOrHiding) {
     Syncs port;
     SaveSync sync(port);
     sync.changed();
     sync.syncFinished(false);
-    EXPECT_EQ(sync.failedSyncs(), 1u);
+    EXPECT_EQ(port.started, 2) << "a file changed under the copy: tried again at once";
+    sync.syncFinished(false);
+    EXPECT_EQ(sync.failedSyncs(), 2u);
+    EXPECT_EQ(port.started, 2) << "no third try in a row";
     EXPECT_FALSE(sync.isSettled());
-    EXPECT_EQ(port.started, 1);
     sync.pageHidden();
-    EXPECT_EQ(port.started, 2);
+    EXPECT_EQ(port.started, 3);
     sync.syncFinished(true);
     sync.pageHidden();
-    EXPECT_EQ(port.started, 2) << "nothing left to copy";
+    EXPECT_EQ(port.started, 3) << "nothing left to copy";
     EXPECT_TRUE(sync.isSettled());
 }
 
