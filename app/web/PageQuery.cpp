@@ -1,5 +1,6 @@
-// What the page's tests ask of the running game between frames: the scene's name, and where a
-// node is shown, in CSS pixels of the canvas, so a test can put a real finger on it.
+// What the page asks of the running game between frames: the back key, and for the page tests
+// the scene's name and where a node is shown, in CSS pixels of the canvas, so a test can put a
+// real finger on it.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -40,4 +41,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void clubroom_locate(const char* path) {
     char where[64];
     std::snprintf(where, sizeof where, "%.1f %.1f ", x, y);
     page_answer((where + app::nodeText(node).value_or("")).c_str());
+}
+
+// The browser's back (and Escape) as the game's back key; 1 when the game took it, 0 when the
+// page should let the browser go back.
+extern "C" EMSCRIPTEN_KEEPALIVE int clubroom_back() {
+    return engine::Director::getInstance().dispatchBackKey() ? 1 : 0;
 }

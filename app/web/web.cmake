@@ -9,7 +9,7 @@ set(web_exports _main _malloc _free
     _clubroom_audio_unlocked _clubroom_field_committed _clubroom_field_composing _clubroom_field_backspace
     _clubroom_field_enter _clubroom_field_blurred _clubroom_fetch_answered _clubroom_sync_finished
     _clubroom_touch _clubroom_mouse _clubroom_wheel _clubroom_visibility _clubroom_resized
-    _clubroom_share_finished _clubroom_run_script _clubroom_scene _clubroom_locate)
+    _clubroom_share_finished _clubroom_run_script _clubroom_scene _clubroom_locate _clubroom_back)
 list(JOIN web_exports "," web_exports_list)
 target_link_options(clubroom PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=1048576

@@ -30,6 +30,21 @@ var ClubroomInput = (function () {
       m._clubroom_wheel(p[0], p[1], dy);
     }, opts);
     canvas.addEventListener("contextmenu", function (e) { e.preventDefault(); });
+    backKey(m);
+  }
+
+  // The browser's back is the game's back key: the page keeps one history entry of its own in
+  // front; a back the game takes puts it back, one the game does not take lets the browser go
+  // back (leaving the game, as a phone's back does at the top). Escape is the back key too.
+  function backKey(m) {
+    history.pushState({ clubroom: true }, "");
+    window.addEventListener("popstate", function () {
+      if (m._clubroom_back()) history.pushState({ clubroom: true }, "");
+      else history.back();
+    });
+    window.addEventListener("keydown", function (e) {
+      if (e.key === "Escape" && !e.isComposing) m._clubroom_back();
+    });
   }
   return { attach: attach };
 })();
