@@ -227,7 +227,7 @@ TEST_F(StoryReadingTest, AFinishedDateLeavesItsResultCardOverTheRoom) {
     EXPECT_EQ(card->labelTotal->getString(), "现在的亲密度：70%");
     EXPECT_EQ(card->labelCount->getString(), "约会次数：5/5");
     EXPECT_TRUE(card->labelEnding->isVisible());
-    EXPECT_EQ(card->labelEnding->getString(), "结局：「终点线前伸出的手」");
+    EXPECT_EQ(card->labelEnding->getString(), "结局：「河堤上伸出的手」");
     EXPECT_GT(card->getLocalZOrder(), ModalLayer::PriorityZOrder);  // over the room's own dialogs
 
     struct Case {
