@@ -1,5 +1,7 @@
 #include "Dialog/ItemBuyDialog.h"
 
+#include "Dialog/ItemDialogLook.h"
+
 #include "Common/ButtonCaption.h"
 #include "Common/CommFunc.h"
 #include "Common/Sounds.h"
@@ -40,20 +42,8 @@ std::string ItemBuyDialog::priceText(const engine::ValueMap& item) {
 
 void ItemBuyDialog::onEnter() {
     LayoutView::onEnter();
-    if (labelItemName) {
-        labelItemName->setScale(0.6f);
-        labelItemName->setColor(engine::Color3B::black());
-        labelItemName->setString(ItemButton::itemValue(item, "name").asString());
-    }
-    if (labelText) {
-        labelText->setScale(0.5f);
-        labelText->setColor(engine::Color3B::black());
-        labelText->setString(priceText(item));
-        labelText->setAlignment(engine::TextHAlignment::Center, engine::TextVAlignment::Center);
-    }
-    if (imgItem) imgItem->setTexture(ItemButton::itemValue(item, "imgDialogPath").asString());
-    common::setButtonCaption(btnYes, "是");
-    common::setButtonCaption(btnNo, "否");
+    ItemDialogLook{labelItemName.get(), labelText.get(), imgItem.get(), btnYes.get(), btnNo.get()}.show(
+        item, priceText(item), ItemDialogLook::Question::Centred);
 }
 
 bool ItemBuyDialog::answer() {

@@ -1,5 +1,7 @@
 #include "Dialog/ItemPresentDialog.h"
 
+#include "Dialog/ItemDialogLook.h"
+
 #include "Common/ButtonCaption.h"
 #include "Common/DataManager.h"
 #include "Common/Sounds.h"
@@ -41,19 +43,8 @@ engine::Vec2 ItemPresentDialog::heartsStart() {
 
 void ItemPresentDialog::onEnter() {
     LayoutView::onEnter();
-    if (labelItemName) {
-        labelItemName->setScale(0.6f);
-        labelItemName->setColor(engine::Color3B::black());
-        labelItemName->setString(ItemButton::itemValue(item, "name").asString());
-    }
-    if (labelText) {
-        labelText->setScale(0.5f);
-        labelText->setColor(engine::Color3B::black());
-        labelText->setString("要送礼吗？");
-    }
-    if (imgItem) imgItem->setTexture(ItemButton::itemValue(item, "imgDialogPath").asString());
-    common::setButtonCaption(btnYes, "是");
-    common::setButtonCaption(btnNo, "否");
+    ItemDialogLook{labelItemName.get(), labelText.get(), imgItem.get(), btnYes.get(), btnNo.get()}.show(
+        item, "要送礼吗？", ItemDialogLook::Question::AsLaidOut);
 }
 
 bool ItemPresentDialog::answer() {

@@ -1,5 +1,7 @@
 #include "Dialog/ItemUseDialog.h"
 
+#include "Dialog/ItemDialogLook.h"
+
 #include "Common/ButtonCaption.h"
 #include "Common/Sounds.h"
 #include "Sprite/ItemButton.h"
@@ -32,15 +34,9 @@ engine::RefPtr<ItemUseDialog> ItemUseDialogCreator::createLayer(const engine::Va
 
 void ItemUseDialog::onEnter() {
     LayoutView::onEnter();
-    if (labelText) {
-        labelText->setScale(0.5f);
-        labelText->setColor(engine::Color3B::black());
-        labelText->setAlignment(engine::TextHAlignment::Center, engine::TextVAlignment::Center);
-        labelText->setString("要使用道具吗？");
-    }
-    if (imgItem) imgItem->setTexture(ItemButton::itemValue(item, "imgDialogPath").asString());
-    common::setButtonCaption(btnYes, "是");
-    common::setButtonCaption(btnNo, "否");
+    // The use dialog names no item: only the question.
+    ItemDialogLook{nullptr, labelText.get(), imgItem.get(), btnYes.get(), btnNo.get()}.show(
+        item, "要使用道具吗？", ItemDialogLook::Question::Centred);
     // The close button appears only after Yes; the caption must not show it before.
     bool closeShown = btnClose && btnClose->isVisible();
     common::setButtonCaption(btnClose, "关闭");
