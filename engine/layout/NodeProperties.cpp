@@ -184,199 +184,151 @@ void NodeProperties::failWith(const std::string& message) {
     if (error_.empty()) error_ = "node " + path_ + ": " + message;
 }
 
-std::optional<bool> NodeProperties::getBool(const std::string& key) {
+// Every getter has the same shape: find the key (absent is no error), convert its value, and
+// record what was expected when it does not convert. `convert` may say more precisely what it
+// expected by changing `expected`.
+template <typename T, typename Convert>
+std::optional<T> NodeProperties::read(const std::string& key, std::string expected, Convert convert) {
     const Value* v = find(key);
     if (!v) return std::nullopt;
-    if (v->getType() != Value::Type::Bool) {
-        fail(key, "true or false", *v);
+    T out{};
+    if (!convert(*v, out, expected)) {
+        fail(key, expected, *v);
         return std::nullopt;
     }
-    return v->asBool();
+    return out;
+}
+
+std::optional<bool> NodeProperties::getBool(const std::string& key) {
+    return read<bool>(key, "true or false", [](const Value& v, bool& out, std::string&) {
+        if (v.getType() != Value::Type::Bool) return false;
+        out = v.asBool();
+        return true;
+    });
 }
 
 std::optional<int> NodeProperties::getInt(const std::string& key, int min, int max) {
-    const Value* v = find(key);
-    if (!v) return std::nullopt;
-    int out = 0;
-    if (!toInt(*v, out, min, max)) {
-        fail(key, "a whole number from " + std::to_string(min) + " to " + std::to_string(max), *v);
-        return std::nullopt;
-    }
-    return out;
+    return read<int>(key, "a whole number from " + std::to_string(min) + " to " + std::to_string(max),
+                     [&](const Value& v, int& out, std::string&) { return toInt(v, out, min, max); });
 }
 
 std::optional<float> NodeProperties::getFloat(const std::string& key) {
-    const Value* v = find(key);
-    if (!v) return std::nullopt;
-    float out = 0;
-    if (!toFloat(*v, out)) {
-        fail(key, "a number", *v);
-        return std::nullopt;
-    }
-    return out;
+    return read<float>(key, "a number",
+                       [](const Value& v, float& out, std::string&) { return toFloat(v, out); });
 }
 
 std::optional<float> NodeProperties::getFloat(const std::string& key, float min, float max) {
-    const Value* v = find(key);
-    if (!v) return std::nullopt;
-    float out = 0;
-    if (!toFloat(*v, out) || out < min || out > max) {
-        char range[96];
-        std::snprintf(range, sizeof range, "a number from %g to %g", static_cast<double>(min),
-                      static_cast<double>(max));
-        fail(key, range, *v);
-        return std::nullopt;
-    }
-    return out;
+    char range[96];
+    std::snprintf(range, sizeof range, "a number from %g to %g", static_cast<double>(min),
+                  static_cast<double>(max));
+    return read<float>(key, range, [&](const Value& v, float& out, std::string&) {
+        return toFloat(v, out) && out >= min && out <= max;
+    });
 }
 
 std::optional<std::string> NodeProperties::getString(const std::string& key) {
-    const Value* v = find(key);
-    if (!v) return std::nullopt;
-    if (v->getType() != Value::Type::String) {
-        fail(key, "a string", *v);
-        return std::nullopt;
-    }
-    return v->asString();
+    return read<std::string>(key, "a string", [](const Value& v, std::string& out, std::string&) {
+        if (v.getType() != Value::Type::String) return false;
+        out = v.asString();
+        return true;
+    });
 }
 
 std::optional<std::string> NodeProperties::getWord(const std::string& key,
                                                    const std::vector<std::string>& words) {
-    const Value* v = find(key);
-    if (!v) return std::nullopt;
-    if (v->getType() == Value::Type::String) {
-        std::string s = v->asString();
-        if (std::find(words.begin(), words.end(), s) != words.end()) return s;
-    }
     std::string expected = "one of";
     for (size_t i = 0; i < words.size(); ++i) expected += (i ? ", \"" : " \"") + words[i] + "\"";
-    fail(key, expected, *v);
-    return std::nullopt;
+    return read<std::string>(key, expected, [&](const Value& v, std::string& out, std::string&) {
+        if (v.getType() != Value::Type::String) return false;
+        out = v.asString();
+        return std::find(words.begin(), words.end(), out) != words.end();
+    });
 }
 
 std::optional<std::vector<std::string>> NodeProperties::getStringList(const std::string& key) {
-    const Value* v = find(key);
-    if (!v) return std::nullopt;
-    std::vector<std::string> out;
-    bool ok = v->getType() == Value::Type::Vector;
-    if (ok) {
-        for (const Value& item : v->asValueVector()) {
-            if (item.getType() != Value::Type::String) {
-                ok = false;
-                break;
-            }
-            out.push_back(item.asString());
-        }
-    }
-    if (!ok) {
-        fail(key, "an array of strings", *v);
-        return std::nullopt;
-    }
-    return out;
+    return read<std::vector<std::string>>(key, "an array of strings",
+                                          [](const Value& v, std::vector<std::string>& out, std::string&) {
+                                              if (v.getType() != Value::Type::Vector) return false;
+                                              for (const Value& item : v.asValueVector()) {
+                                                  if (item.getType() != Value::Type::String) return false;
+                                                  out.push_back(item.asString());
+                                              }
+                                              return true;
+                                          });
 }
 
 std::optional<Vec2> NodeProperties::getVec2(const std::string& key) {
-    const Value* v = find(key);
-    if (!v) return std::nullopt;
-    Vec2 out;
-    if (!toVec2(*v, out)) {
-        fail(key, "[x, y]", *v);
-        return std::nullopt;
-    }
-    return out;
+    return read<Vec2>(key, "[x, y]", [](const Value& v, Vec2& out, std::string&) { return toVec2(v, out); });
 }
 
 std::optional<Size> NodeProperties::getSize(const std::string& key) {
-    const Value* v = find(key);
-    if (!v) return std::nullopt;
-    Vec2 wh;
-    if (!toVec2(*v, wh) || wh.x < 0 || wh.y < 0) {
-        fail(key, "[width, height] of at least 0", *v);
-        return std::nullopt;
-    }
-    return Size(wh.x, wh.y);
+    return read<Size>(key, "[width, height] of at least 0", [](const Value& v, Size& out, std::string&) {
+        Vec2 wh;
+        if (!toVec2(v, wh) || wh.x < 0 || wh.y < 0) return false;
+        out = Size(wh.x, wh.y);
+        return true;
+    });
 }
 
 std::optional<Size> NodeProperties::getSizeWithUnits(const std::string& key) {
-    const Value* v = find(key);
-    if (!v) return std::nullopt;
-    Vec2 wh;
-    LayoutUnit ux = LayoutUnit::Points, uy = LayoutUnit::Points;
-    bool ok = toVec2(*v, wh);
-    std::string expected = "[width, height] or an object with \"width\", \"height\", \"units\"";
-    if (!ok && v->getType() == Value::Type::Map) {
-        ok = true;
-        for (const auto& [k, item] : v->asValueMap()) {
-            if (k == "width") {
-                ok = toFloat(item, wh.x);
-            } else if (k == "height") {
-                ok = toFloat(item, wh.y);
-            } else if (k == "units") {
-                ok = toUnits(item, ux, uy);
-                if (!ok) expected = std::string("\"units\" to be ") + kUnitsExpected;
-            } else {
-                ok = false;
-                expected = "only \"width\", \"height\" and \"units\", not \"" + k + "\"";
+    return read<Size>(
+        key, "[width, height] or an object with \"width\", \"height\", \"units\"",
+        [this](const Value& v, Size& out, std::string& expected) {
+            Vec2 wh;
+            LayoutUnit ux = LayoutUnit::Points, uy = LayoutUnit::Points;
+            bool ok = toVec2(v, wh);
+            if (!ok && v.getType() == Value::Type::Map) {
+                ok = true;
+                for (const auto& [k, item] : v.asValueMap()) {
+                    if (k == "width") {
+                        ok = toFloat(item, wh.x);
+                    } else if (k == "height") {
+                        ok = toFloat(item, wh.y);
+                    } else if (k == "units") {
+                        ok = toUnits(item, ux, uy);
+                        if (!ok) expected = std::string("\"units\" to be ") + kUnitsExpected;
+                    } else {
+                        ok = false;
+                        expected = "only \"width\", \"height\" and \"units\", not \"" + k + "\"";
+                    }
+                    if (!ok) break;
+                }
             }
-            if (!ok) break;
-        }
-    }
-    if (ok && (wh.x < 0 || wh.y < 0)) {
-        ok = false;
-        expected = "a width and a height of at least 0";
-    }
-    if (!ok) {
-        fail(key, expected, *v);
-        return std::nullopt;
-    }
-    return Size(measure(wh.x, ux, parentSize_.width), measure(wh.y, uy, parentSize_.height));
+            if (ok && (wh.x < 0 || wh.y < 0)) {
+                expected = "a width and a height of at least 0";
+                return false;
+            }
+            if (!ok) return false;
+            out = Size(measure(wh.x, ux, parentSize_.width), measure(wh.y, uy, parentSize_.height));
+            return true;
+        });
 }
 
 std::optional<LayoutPosition> NodeProperties::getPosition(const std::string& key) {
-    const Value* v = find(key);
-    if (!v) return std::nullopt;
-    LayoutPosition out;
-    std::string expected;
-    if (!toPosition(*v, out, expected)) {
-        fail(key, expected, *v);
-        return std::nullopt;
-    }
-    return out;
+    return read<LayoutPosition>(key, "", [](const Value& v, LayoutPosition& out, std::string& expected) {
+        return toPosition(v, out, expected);
+    });
 }
 
 std::optional<Vec2> NodeProperties::getScale(const std::string& key) {
-    const Value* v = find(key);
-    if (!v) return std::nullopt;
-    Vec2 out;
-    if (!toScale(*v, out)) {
-        fail(key, "a number or [x, y]", *v);
-        return std::nullopt;
-    }
-    return out;
+    return read<Vec2>(key, "a number or [x, y]",
+                      [](const Value& v, Vec2& out, std::string&) { return toScale(v, out); });
 }
 
 std::optional<Color3B> NodeProperties::getColor(const std::string& key) {
-    const Value* v = find(key);
-    if (!v) return std::nullopt;
-    Color3B out;
-    if (!toColor(*v, out)) {
-        fail(key, "[r, g, b] with each 0..255, or \"#rrggbb\"", *v);
-        return std::nullopt;
-    }
-    return out;
+    return read<Color3B>(key, "[r, g, b] with each 0..255, or \"#rrggbb\"",
+                         [](const Value& v, Color3B& out, std::string&) { return toColor(v, out); });
 }
 
 std::optional<Rect> NodeProperties::getRect(const std::string& key) {
-    const Value* v = find(key);
-    if (!v) return std::nullopt;
-    float f[4];
-    bool ok = v->getType() == Value::Type::Vector && v->asValueVector().size() == 4;
-    for (int i = 0; ok && i < 4; ++i) ok = toFloat(v->asValueVector()[static_cast<size_t>(i)], f[i]);
-    if (!ok) {
-        fail(key, "[x, y, width, height]", *v);
-        return std::nullopt;
-    }
-    return Rect(f[0], f[1], f[2], f[3]);
+    return read<Rect>(key, "[x, y, width, height]", [](const Value& v, Rect& out, std::string&) {
+        if (v.getType() != Value::Type::Vector || v.asValueVector().size() != 4) return false;
+        float f[4];
+        for (size_t i = 0; i < 4; ++i)
+            if (!toFloat(v.asValueVector()[i], f[i])) return false;
+        out = Rect(f[0], f[1], f[2], f[3]);
+        return true;
+    });
 }
 
 const ValueMap* NodeProperties::getMap(const std::string& key) {

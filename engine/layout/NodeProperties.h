@@ -87,6 +87,9 @@ public:
     static bool toPosition(const Value& v, LayoutPosition& out, std::string& expected);
 
 private:
+    template <typename T, typename Convert>
+    std::optional<T> read(const std::string& key, std::string expected, Convert convert);
+
     const ValueMap& props_;
     std::string path_;
     Size parentSize_;
