@@ -16,14 +16,6 @@ protected:
         scene = Scene::create();
         Director::getInstance().runWithScene(scene);
     }
-    static void tapAt(Vec2 p) {
-        auto& events = Director::getInstance().getEventDispatcher();
-        events.touchBegan(0, p);
-        events.touchEnded(0, p);
-    }
-    static Vec2 centreOf(Node* n) {
-        return n->convertToWorldSpace(Vec2(n->getContentSize().width / 2, n->getContentSize().height / 2));
-    }
     RefPtr<Scene> scene;
 };
 

@@ -60,7 +60,7 @@ TEST_F(ItemsTest, PurchasesPayMoneyForPresentsAndCoinsForTrainingItems) {
         EXPECT_EQ(data().getItemCount(c.key), c.countAfter);
         ASSERT_TRUE(commonDialog());
         EXPECT_EQ(commonDialog()->key, c.result);
-        EXPECT_EQ(playedEffects().back(), c.effect);
+        EXPECT_EQ(effects().back(), c.effect);
         bool bought = std::string(c.effect) == "buy_item";
         // A refused purchase stores nothing at all.
         EXPECT_EQ(data().getItemBuyTime(c.key), bought ? now : 12345);

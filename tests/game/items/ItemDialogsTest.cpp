@@ -54,7 +54,7 @@ TEST_F(ItemsTest, TheUseDialogAsksThenHandsTheItemOverOnlyWhenClosed) {
     EXPECT_FALSE(dialog->btnYes->isVisible());
     EXPECT_FALSE(dialog->btnNo->isVisible());
     EXPECT_TRUE(dialog->btnClose->isVisible());
-    EXPECT_EQ(playedEffects(), (std::vector<std::string>{"ok", "item_fever"}));
+    EXPECT_EQ(effects(), (std::vector<std::string>{"ok", "item_fever"}));
     // Nothing is used yet: the job screen applies the effect after the close.
     EXPECT_TRUE(uses.names.empty());
     EXPECT_EQ(data().getItemCount("training_item_fever"), 2);
@@ -69,7 +69,7 @@ TEST_F(ItemsTest, TheUseDialogAsksThenHandsTheItemOverOnlyWhenClosed) {
     declined->showPriority();
     audio->clear();
     tap(declined->btnNo);
-    EXPECT_EQ(playedEffects(), (std::vector<std::string>{"cancel"}));
+    EXPECT_EQ(effects(), (std::vector<std::string>{"cancel"}));
     EXPECT_EQ(declined->getParent(), nullptr);
     EXPECT_EQ(uses.names.size(), 1u);
 }
@@ -171,7 +171,7 @@ TEST_F(ItemsTest, ASecondTapOnADialogDoesNothing) {
         // The same handler again, as a late second touch would call it.
         button->sendActionsForControlEvents(ControlEvent::TouchUpInside);
         tapAt(at);
-        EXPECT_EQ(playedEffects(), c.effects);
+        EXPECT_EQ(effects(), c.effects);
     }
     EXPECT_EQ(buys.names.size(), 1u);
     EXPECT_EQ(hearts.names.size(), 1u);

@@ -131,21 +131,6 @@ protected:
     static bool covered(ItemButton* r) { return isCovered(r); }
     static std::string coverText(ItemButton* r) { return coverTextOf(r); }
 
-    // The logical names of the effects played since the last clear, in order.
-    std::vector<std::string> playedEffects() const {
-        static const char* names[] = {"button",    "cancel", "ok",       "buy_item",
-                                      "dialog_ng", "dialog", "item_use", "item_fever"};
-        std::vector<std::string> out;
-        for (auto& c : audio->calls()) {
-            if (c.name != "playEffect") continue;
-            std::string name = "?" + c.path;
-            for (const char* n : names)
-                if (common::Sounds::getSePath(n) == c.path) name = n;
-            out.push_back(name);
-        }
-        return out;
-    }
-
     static common::DataManager& data() { return common::DataManager::getInstance(); }
 
     std::unique_ptr<gametest::ScopedHost> host;

@@ -40,11 +40,7 @@ protected:
 
     static void tap(engine::Node* node) {
         ASSERT_NE(node, nullptr);
-        const engine::Size& size = node->getContentSize();
-        engine::Vec2 at = node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
-        auto& events = engine::Director::getInstance().getEventDispatcher();
-        events.touchBegan(0, at);
-        events.touchEnded(0, at);
+        GameTest::tap(node);
     }
     void tapText() { tap(story->btnScreen); }
     engine::Node* answer(int tag) {
@@ -52,12 +48,6 @@ protected:
     }
     static void wait(float seconds) { frames(static_cast<int>(std::lround(seconds * 60))); }
 
-    int effectsPlayed(const std::string& name) const {
-        int n = 0;
-        for (const auto& call : audio->callsNamed("playEffect"))
-            if (call.path == common::Sounds::getSePath(name)) ++n;
-        return n;
-    }
     engine::Node* character(const std::string& name) const {
         return story->characters ? story->characters->getChildByName(name) : nullptr;
     }

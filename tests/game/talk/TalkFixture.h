@@ -27,26 +27,6 @@ protected:
         GameTest::TearDown();
     }
 
-    static engine::Vec2 centreOf(engine::Node* n) {
-        return n->convertToWorldSpace(
-            engine::Vec2(n->getContentSize().width / 2, n->getContentSize().height / 2));
-    }
-    static void tap(engine::Node* n) {
-        auto& events = engine::Director::getInstance().getEventDispatcher();
-        events.touchBegan(0, centreOf(n));
-        events.touchEnded(0, centreOf(n));
-    }
-    // Runs the scene and lets the director put it on stage.
-    static engine::Scene* run(engine::RefPtr<engine::Scene> scene) {
-        auto& director = engine::Director::getInstance();
-        if (director.getRunningScene()) {
-            director.replaceScene(scene);
-            frames(1);
-        } else {
-            director.runWithScene(scene);
-        }
-        return director.getRunningScene();
-    }
     // The screen's view: the running scene's child with tag 1.
     template <typename View>
     static View* view() {

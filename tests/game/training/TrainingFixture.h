@@ -80,21 +80,6 @@ protected:
         return out;
     }
 
-    static engine::Vec2 centreOf(engine::Node* n) {
-        return n->convertToWorldSpace(
-            engine::Vec2(n->getContentSize().width / 2, n->getContentSize().height / 2));
-    }
-    static void press(engine::Vec2 p) {
-        engine::Director::getInstance().getEventDispatcher().touchBegan(0, p);
-    }
-    static void lift(engine::Vec2 p) {
-        engine::Director::getInstance().getEventDispatcher().touchEnded(0, p);
-    }
-    static void tapAt(engine::Vec2 p) {
-        press(p);
-        lift(p);
-    }
-    static void tap(engine::Node* n) { tapAt(centreOf(n)); }
     // Taps the walking customer drawn on top; false when there is none.
     static bool tapCustomer() {
         auto walking = customers(TrainingScene::TagWalking);
@@ -118,13 +103,6 @@ protected:
         int n = 0;
         for (auto& c : host.host->calls)
             if (c.name == name) ++n;
-        return n;
-    }
-    // How often the effect of this logical name was played.
-    int effectsPlayed(const std::string& name) const {
-        int n = 0;
-        for (auto& c : audio->callsNamed("playEffect"))
-            if (c.path == common::Sounds::getSePath(name)) ++n;
         return n;
     }
 
