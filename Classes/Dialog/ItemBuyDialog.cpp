@@ -1,11 +1,11 @@
 #include "Dialog/ItemBuyDialog.h"
 
+#include "Common/ItemTable.h"
 #include "Dialog/ItemDialogLook.h"
 
 #include "Common/ButtonCaption.h"
 #include "Common/CommFunc.h"
 #include "Common/Sounds.h"
-#include "Sprite/ItemButton.h"
 #include "engine/events/NotificationCenter.h"
 
 const view::MemberTable<ItemBuyDialog>& ItemBuyDialog::members() {
@@ -33,11 +33,11 @@ engine::RefPtr<ItemBuyDialog> ItemBuyDialogCreator::createLayer(const engine::Va
 }
 
 std::string ItemBuyDialog::priceText(const engine::ValueMap& item) {
-    if (ItemButton::isPresent(item))
-        return common::CommFunc::numberFormat(ItemButton::itemValue(item, "price").asInt(), "") +
+    if (common::ItemTable::isPresent(item))
+        return common::CommFunc::numberFormat(common::ItemTable::value(item, "price").asInt(), "") +
                "金钱\n要购买吗？";
     // Coin prices are small and shown as the plain number.
-    return std::to_string(ItemButton::itemValue(item, "needPoint").asInt()) + "硬币\n要购买吗？";
+    return std::to_string(common::ItemTable::value(item, "needPoint").asInt()) + "硬币\n要购买吗？";
 }
 
 void ItemBuyDialog::onEnter() {
@@ -55,7 +55,7 @@ void ItemBuyDialog::onYes(engine::Ref*, engine::ControlEvent) {
     common::Sounds::playSE("ok");
     engine::RefPtr<ItemBuyDialog> keep(this);  // a row's result dialog may be opened meanwhile
     auto payload = engine::Node::create();
-    payload->setName(ItemButton::itemValue(item, "key").asString());
+    payload->setName(common::ItemTable::value(item, "key").asString());
     engine::NotificationCenter::getInstance().postNotification("item_buy", payload);
     hide();
 }

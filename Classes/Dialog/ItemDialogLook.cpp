@@ -1,7 +1,7 @@
 #include "Dialog/ItemDialogLook.h"
 
 #include "Common/ButtonCaption.h"
-#include "Sprite/ItemButton.h"
+#include "Common/ItemTable.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
 
@@ -10,7 +10,7 @@ void ItemDialogLook::show(const engine::ValueMap& item, const std::string& quest
     if (labelItemName) {
         labelItemName->setScale(0.6f);
         labelItemName->setColor(engine::Color3B::black());
-        labelItemName->setString(ItemButton::itemValue(item, "name").asString());
+        labelItemName->setString(common::ItemTable::value(item, "name").asString());
     }
     if (labelText) {
         labelText->setScale(0.5f);
@@ -19,7 +19,7 @@ void ItemDialogLook::show(const engine::ValueMap& item, const std::string& quest
         if (placement == Question::Centred)
             labelText->setAlignment(engine::TextHAlignment::Center, engine::TextVAlignment::Center);
     }
-    if (imgItem) imgItem->setTexture(ItemButton::itemValue(item, "imgDialogPath").asString());
+    if (imgItem) imgItem->setTexture(common::ItemTable::value(item, "imgDialogPath").asString());
     common::setButtonCaption(btnYes, "是");
     common::setButtonCaption(btnNo, "否");
 }

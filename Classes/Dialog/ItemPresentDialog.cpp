@@ -1,11 +1,11 @@
 #include "Dialog/ItemPresentDialog.h"
 
+#include "Common/ItemTable.h"
 #include "Dialog/ItemDialogLook.h"
 
 #include "Common/ButtonCaption.h"
 #include "Common/DataManager.h"
 #include "Common/Sounds.h"
-#include "Sprite/ItemButton.h"
 #include "engine/base/Log.h"
 #include "engine/events/NotificationCenter.h"
 
@@ -54,9 +54,9 @@ bool ItemPresentDialog::answer() {
 void ItemPresentDialog::onYes(engine::Ref*, engine::ControlEvent) {
     if (!answer()) return;
     common::Sounds::playSE("ok");
-    const std::string key = ItemButton::itemValue(item, "key").asString();
+    const std::string key = common::ItemTable::value(item, "key").asString();
     const std::string chara = std::to_string(charaId);
-    const engine::ValueMap& effects = ItemButton::itemValue(item, "characterEffect").asValueMap();
+    const engine::ValueMap& effects = common::ItemTable::value(item, "characterEffect").asValueMap();
     auto effect = effects.find(chara);
     if (effect == effects.end()) {
         // A content error: giving nothing is better than taking the present for nothing.

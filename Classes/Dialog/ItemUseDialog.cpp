@@ -1,10 +1,10 @@
 #include "Dialog/ItemUseDialog.h"
 
+#include "Common/ItemTable.h"
 #include "Dialog/ItemDialogLook.h"
 
 #include "Common/ButtonCaption.h"
 #include "Common/Sounds.h"
-#include "Sprite/ItemButton.h"
 #include "engine/events/NotificationCenter.h"
 
 const view::MemberTable<ItemUseDialog>& ItemUseDialog::members() {
@@ -59,7 +59,7 @@ void ItemUseDialog::onYes(engine::Ref*, engine::ControlEvent) {
             b->setVisible(false);
         }
     if (btnClose) btnClose->setVisible(true);
-    if (ItemButton::hasItemValue(item, "se")) common::Sounds::playSE(item.at("se").asString());
+    if (common::ItemTable::has(item, "se")) common::Sounds::playSE(item.at("se").asString());
 }
 
 void ItemUseDialog::onUseClose(engine::Ref*, engine::ControlEvent) {
@@ -69,7 +69,7 @@ void ItemUseDialog::onUseClose(engine::Ref*, engine::ControlEvent) {
     disableAll();
     engine::RefPtr<ItemUseDialog> keep(this);  // the item list closes on the same notification
     auto payload = engine::Node::create();
-    payload->setName(ItemButton::itemValue(item, "key").asString());
+    payload->setName(common::ItemTable::value(item, "key").asString());
     engine::NotificationCenter::getInstance().postNotification("training_item_use", payload);
     hide();
 }

@@ -5,6 +5,7 @@
 #include "Ads/Adfurikun.h"
 #include "Common/CommFunc.h"
 #include "Common/DataManager.h"
+#include "Common/ItemTable.h"
 #include "Common/Sounds.h"
 #include "Dialog/CoinDialog.h"
 #include "Dialog/VideoDialog.h"
@@ -108,11 +109,11 @@ void ItemListLayer::setUpVideoButton() {
 
 void ItemListLayer::buildRows() {
     engine::ValueVector items =
-        engine::FileUtils::getInstance().getValueVectorFromFile("gameInfos/Item.plist");
+        common::ItemTable::entries();
     if (items.empty()) engine::log("gameInfos/Item.plist: no items to list");
     auto shown = [this](const engine::ValueMap& item) {
-        if (listKind == ItemButton::KindPresent) return ItemButton::isPresent(item);
-        return ItemButton::isPresent(item) || ItemButton::isTraining(item);
+        if (listKind == ItemButton::KindPresent) return common::ItemTable::isPresent(item);
+        return common::ItemTable::isPresent(item) || common::ItemTable::isTraining(item);
     };
     int rows = 0;
     for (const engine::Value& v : items)
@@ -165,9 +166,9 @@ void ItemListLayer::buildRows() {
         copy->setName(row->itemKey());
         if (listKind == ItemButton::KindShop) {
             std::string price =
-                ItemButton::isPresent(item)
-                    ? common::CommFunc::numberFormat(ItemButton::itemValue(item, "price").asInt(), "")
-                    : ItemButton::itemValue(item, "needPoint").asString();
+                common::ItemTable::isPresent(item)
+                    ? common::CommFunc::numberFormat(common::ItemTable::value(item, "price").asInt(), "")
+                    : common::ItemTable::value(item, "needPoint").asString();
             auto label = engine::Label::createWithBitmapFont("fonts/main.fnt", price);
             label->setScale(0.4f);
             label->setColor(engine::Color3B::black());

@@ -7,6 +7,7 @@
 #include "Common/BackButton.h"
 #include "Common/CommFunc.h"
 #include "Common/DataManager.h"
+#include "Common/ItemTable.h"
 #include "Common/JobUnlock.h"
 #include "Common/Sounds.h"
 #include "Common/StoredFlags.h"
@@ -298,7 +299,7 @@ void TrainingScene::setExperienceBar() {
 
 void TrainingScene::setItemCountBadge() {
     engine::ValueVector items =
-        engine::FileUtils::getInstance().getValueVectorFromFile("gameInfos/Item.plist");
+        common::ItemTable::entries();
     std::string key = items.empty() ? "" : engine::valueAt(items.front().asValueMap(), "key").asString();
     if (key.empty()) engine::log("gameInfos/Item.plist: the first item has no \"key\"");
     if (labelItemCount) {

@@ -4,6 +4,7 @@
 
 #include "Common/CommFunc.h"
 #include "Common/DataManager.h"
+#include "Common/ItemTable.h"
 #include "Common/Sounds.h"
 #include "Common/TutorialProgress.h"
 #include "Dialog/CommonDialog.h"
@@ -39,15 +40,6 @@ JobScreenState jobScreenState(engine::Node* row) {
 
 }  // namespace
 
-const engine::Value& ItemButton::itemValue(const engine::ValueMap& item, const char* name) {
-    auto it = item.find(name);
-    if (it != item.end()) return it->second;
-    auto key = item.find("key");
-    engine::log("Item.plist: the item \"%s\" has no \"%s\"",
-                key != item.end() ? key->second.asString().c_str() : "?", name);
-    return engine::Value::Null;
-}
-
 const view::MemberTable<ItemButton>& ItemButton::members() {
     static const view::MemberTable<ItemButton> table = {
         view::member("imgItem", &ItemButton::imgItem),
@@ -80,12 +72,12 @@ std::string ItemButton::getDateTime(int seconds) {
 
 void ItemButton::onEnter() {
     LayoutView::onEnter();
-    key_ = itemValue(item, "key").asString();
+    key_ = common::ItemTable::value(item, "key").asString();
     engine::NotificationCenter::getInstance().addObserver(
         this, [this](engine::Ref* sender) { itemBuyCallback(sender); }, "item_buy");
-    if (imgItem) imgItem->setSpriteFrame(itemValue(item, "imgPath").asString());
-    if (labelItemName) labelItemName->setString(itemValue(item, "name").asString());
-    if (labelDescription) labelDescription->setString(itemValue(item, "description").asString());
+    if (imgItem) imgItem->setSpriteFrame(common::ItemTable::value(item, "imgPath").asString());
+    if (labelItemName) labelItemName->setString(common::ItemTable::value(item, "name").asString());
+    if (labelDescription) labelDescription->setString(common::ItemTable::value(item, "description").asString());
     showCount();
     // These two pay their money at once when bought, so a held count would mean nothing.
     if (paysMoneyAtOnce() && batchItemCount) batchItemCount->setVisible(false);
@@ -107,8 +99,8 @@ void ItemButton::createActionButton() {
     if (getChildByName(ActionButtonName)) return;  // entering the stage again keeps the first one
     using Type = engine::UIButton::TouchEventType;
     using Handler = void (ItemButton::*)(engine::Ref*, Type);
-    const bool training = isTraining(item);
-    const bool present = isPresent(item);
+    const bool training = common::ItemTable::isTraining(item);
+    const bool present = common::ItemTable::isPresent(item);
     const bool held = common::DataManager::getInstance().getItemCount(key_) >= 1;
     std::string frame;
     Handler handler = nullptr;
@@ -198,8 +190,8 @@ void ItemButton::itemBuyCallback(engine::Ref* sender) {
         common::Sounds::playSE("dialog_ng");
         return;
     }
-    if (isTraining(item)) {
-        int needPoint = itemValue(item, "needPoint").asInt();
+    if (common::ItemTable::isTraining(item)) {
+        int needPoint = common::ItemTable::value(item, "needPoint").asInt();
         if (data.getPoint() < needPoint) {
             showCommonDialog("itemTrainingBuyFailure");
             common::Sounds::playSE("dialog_ng");
@@ -222,8 +214,8 @@ void ItemButton::itemBuyCallback(engine::Ref* sender) {
         center.postNotification("footer_set_point");
         showCommonDialog("itemTrainingBuySuccess");
         common::Sounds::playSE("buy_item");
-    } else if (isPresent(item)) {
-        int price = itemValue(item, "price").asInt();
+    } else if (common::ItemTable::isPresent(item)) {
+        int price = common::ItemTable::value(item, "price").asInt();
         if (data.getMoney() < price) {
             showCommonDialog("itemPresentBuyFailure");
             common::Sounds::playSE("dialog_ng");
@@ -277,7 +269,7 @@ void ItemButton::setSoldOut() {
 }
 
 bool ItemButton::hasRestockWait() const {
-    if (!isPresent(item)) return false;
+    if (!common::ItemTable::isPresent(item)) return false;
     auto stock = item.find("stock");
     if (stock == item.end()) {
         engine::log("Item.plist: the present \"%s\" has no \"stock\"; it restocks at once", key_.c_str());

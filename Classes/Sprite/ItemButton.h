@@ -50,19 +50,6 @@ public:
     // The item's "key", also before the row enters the stage.
     std::string itemKey() const;
 
-    // Reading an item entry: a required key that is missing is a content error (logged) and
-    // reads as nothing.
-    static bool hasItemValue(const engine::ValueMap& item, const char* name) {
-        return item.find(name) != item.end();
-    }
-    static const engine::Value& itemValue(const engine::ValueMap& item, const char* name);
-    static bool isPresent(const engine::ValueMap& item) {
-        return itemValue(item, "itemType").asString() == "present";
-    }
-    static bool isTraining(const engine::ValueMap& item) {
-        return itemValue(item, "itemType").asString() == "training";
-    }
-
     engine::RefPtr<engine::Sprite> imgItem;
     engine::RefPtr<engine::Label> labelItemName;
     engine::RefPtr<engine::Label> labelDescription;
