@@ -1,20 +1,15 @@
 #include "Common/CommFunc.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <vector>
 
-#include "Ads/AdManager.h"
-#include "Common/DataManager.h"
-#include "Common/Settings.h"
-#include "Common/StoredFlags.h"
-#include "Ext/OpenUrl.h"
-#include "engine/base/Log.h"
-#include "engine/events/NotificationCenter.h"
+#include "Ads/AdStart.h"
+#include "Common/ShareText.h"
+#include "Common/StorePage.h"
 #include "engine/platform/Clock.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/platform/Random.h"
-#include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 
 namespace common {
@@ -76,65 +71,12 @@ void CommFunc::setCascadeOpacity(engine::Node* node) {
     for (auto& child : node->getChildren()) setCascadeOpacity(child.get());
 }
 
-void CommFunc::reviewJump() {
-    auto& settings = Settings::getInstance();
-    std::string url = settings.getString("store_url_format");
-    std::string appId = settings.getString("app_id");
-    size_t at = url.find("%s");
-    if (at != std::string::npos) url.replace(at, 2, appId);
-    Ext::OpenUrl::show(url);
-}
-
-std::string CommFunc::getShareTemplate() {
-    // The title is data: its '%' signs are escaped so they print as themselves.
-    std::string title;
-    for (char c : Settings::getInstance().getString("game_title")) {
-        title += c;
-        if (c == '%') title += '%';
-    }
-    return "和万事部的部员们谈一场恋爱吧！\n恋爱养成游戏「" + title + "」%s %s\n #" + title;
-}
-
-std::string CommFunc::getShareText(const std::string& shareTemplate) {
-    std::string download = "\n下载地址：" + Settings::getInstance().getString("share_download_link");
-    // printf's rules for "%s" and "%%" only, done by hand so that no text acts as a format.
-    const std::string args[2] = {download, ""};
-    size_t next = 0;
-    std::string out;
-    for (size_t i = 0; i < shareTemplate.size(); ++i) {
-        char c = shareTemplate[i];
-        if (c == '%' && i + 1 < shareTemplate.size()) {
-            char spec = shareTemplate[i + 1];
-            if (spec == '%') {
-                out += '%';
-                ++i;
-                continue;
-            }
-            if (spec == 's') {
-                if (next < 2) out += args[next++];
-                ++i;
-                continue;
-            }
-        }
-        out += c;
-    }
-    return out;
-}
-
-void CommFunc::loadAd() {
-    if (!common::StoredFlags::isPelloraLoaded()) return;
-    float y = engine::Director::getInstance().getFrameSize().height - 100;
-    Ads::AdManager::loadAllScreen();
-    Ads::AdManager::loadBanner(engine::Vec2(0, y));
-    Ads::AdManager::loadStoryBanner(engine::Vec2(0, y));
-    Ads::AdManager::hideStoryBanner();
-    common::StoredFlags::setPelloraLoaded(false);
-}
-
-void CommFunc::unityAdsCallBack() {
-    DataManager& data = DataManager::getInstance();
-    if (data.canShowVideoAdTimeLimit()) data.setVideoAdFinishTime(getNowTime());
-    engine::NotificationCenter::getInstance().postNotification("ad_movie_finish");
-}
+// The operations below have homes of their own; every screen reaches them under these names.
+void CommFunc::reviewJump() { StorePage::open(); }
+std::string CommFunc::getShareTemplate() { return ShareText::commonTemplate(); }
+std::string CommFunc::getShareText(const std::string& shareTemplate) { return ShareText::message(shareTemplate); }
+void CommFunc::saveScreenShot(float) { ShareText::shareScreenShot(); }
+void CommFunc::loadAd() { Ads::AdStart::loadOnce(); }
+void CommFunc::unityAdsCallBack() { Ads::AdStart::videoFinished(); }
 
 }  // namespace common

@@ -10,7 +10,9 @@ class Node;
 
 namespace common {
 
-// Shared helpers of every screen; no state of its own.
+// The small operations every screen shares: number and time texts, a percentage roll, the
+// opacity cascade. The share, the store page and the ads' start live in ShareText, StorePage and
+// Ads::AdStart; they are reached here too, under the names every screen calls. No state.
 class CommFunc {
 public:
     static bool mapKeyExists(const engine::ValueMap& map, const char* key);
