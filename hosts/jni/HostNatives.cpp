@@ -3,8 +3,8 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <utility>
 
-#include "Common/Settings.h"
 #include "Ext/HostBridge.h"
 #include "engine/base/Log.h"
 #include "hosts/jni/JniHostBridge.h"
@@ -61,26 +61,28 @@ bool registerHostNatives(JNIEnv* env, jclass activityClass) {
     return video && share && back;
 }
 
-bool installJniHost(JavaVM* vm) {
+bool installJniHost(JavaVM* vm, JniHostBridge::Options options) {
     loadedVm = vm;
+    options.classLoader = nullptr;
     void* raw = nullptr;
     if (!vm || vm->GetEnv(&raw, JNI_VERSION_1_6) != JNI_OK) {
         engine::log("JNI:JNIEnvが取れません");
-        Ext::HostBridge::setInstance(std::make_unique<JniHostBridge>(vm));
+        Ext::HostBridge::setInstance(std::make_unique<JniHostBridge>(vm, std::move(options)));
         return false;
     }
     auto* env = static_cast<JNIEnv*>(raw);
-    std::string name = common::Settings::getInstance().getString("host_activity_class");
+    const std::string name = options.activityClass;
     jclass activity = name.empty() ? nullptr : env->FindClass(name.c_str());
     if (env->ExceptionCheck()) env->ExceptionClear();
     if (!activity) {
         engine::log("JNI:ホストのクラスがありません %s", name.c_str());
-        Ext::HostBridge::setInstance(std::make_unique<JniHostBridge>(vm));
+        Ext::HostBridge::setInstance(std::make_unique<JniHostBridge>(vm, std::move(options)));
         return false;
     }
     bool bound = registerHostNatives(env, activity);
     jobject loader = classLoaderOf(env, activity);
-    Ext::HostBridge::setInstance(std::make_unique<JniHostBridge>(vm, loader));
+    options.classLoader = loader;
+    Ext::HostBridge::setInstance(std::make_unique<JniHostBridge>(vm, std::move(options)));
     if (loader) env->DeleteLocalRef(loader);
     env->DeleteLocalRef(activity);
     return bound;

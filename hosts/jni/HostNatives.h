@@ -2,6 +2,8 @@
 
 #include <jni.h>
 
+#include "hosts/jni/JniHostBridge.h"
+
 namespace hosts {
 
 // Binds the activity's three static native callbacks, "unityAdsCallBack" "()V" (a reward video
@@ -13,12 +15,12 @@ namespace hosts {
 bool registerHostNatives(JNIEnv* env, jclass activityClass);
 
 // The start-up of the library inside a Java process (JNI_OnLoad does this): keeps the VM, finds
-// the class named by "host_activity_class" (from JNI_OnLoad, FindClass searches the loader that
-// loads this library), binds its natives and installs a JniHostBridge that loads the host classes
-// through that class's loader, so threads attached later find them too. The bridge is installed
-// even when the activity class is missing (every host method then counts as missing); false then,
-// and when a native could not be bound.
-bool installJniHost(JavaVM* vm);
+// the activity class of the options (from JNI_OnLoad, FindClass searches the loader that loads
+// this library), binds its natives and installs a JniHostBridge with these classes that loads
+// them through the activity's loader, so threads attached later find them too (a loader in the
+// options is not used). The bridge is installed even when the activity class is missing (every
+// host method then counts as missing); false then, and when a native could not be bound.
+bool installJniHost(JavaVM* vm, JniHostBridge::Options options);
 
 // The VM given to installJniHost, or null.
 JavaVM* javaVm();

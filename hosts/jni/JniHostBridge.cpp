@@ -1,8 +1,8 @@
 #include "hosts/jni/JniHostBridge.h"
 
 #include <algorithm>
+#include <utility>
 
-#include "Common/Settings.h"
 #include "engine/base/Log.h"
 #include "hosts/jni/JniStrings.h"
 #include "hosts/jni/JniThread.h"
@@ -13,18 +13,19 @@ namespace {
 
 using Type = JniSignature::Type;
 
-const char* settingFor(Ext::HostClass owner) {
+// The owner as the log names it.
+const char* ownerName(Ext::HostClass owner) {
     switch (owner) {
         case Ext::HostClass::Activity:
-            return "host_activity_class";
+            return "activity";
         case Ext::HostClass::Pellora:
-            return "pellora_class";
+            return "pellora";
         case Ext::HostClass::Nend:
-            return "nend_class";
+            return "nend";
         case Ext::HostClass::IMobile:
-            return "imobile_class";
+            return "imobile";
     }
-    return "";
+    return "?";
 }
 
 // Local references made during one call die with it, whichever way the call ends; an attached
@@ -83,7 +84,24 @@ std::string withSeparator(std::string name, char from, char to) {
 
 }  // namespace
 
-JniHostBridge::JniHostBridge(JavaVM* vm, jobject classLoader) : vm_(vm) {
+const std::string& JniHostBridge::Options::classOf(Ext::HostClass owner) const {
+    switch (owner) {
+        case Ext::HostClass::Activity:
+            return activityClass;
+        case Ext::HostClass::Pellora:
+            return pelloraClass;
+        case Ext::HostClass::Nend:
+            return nendClass;
+        case Ext::HostClass::IMobile:
+            return imobileClass;
+    }
+    return activityClass;
+}
+
+JniHostBridge::JniHostBridge(JavaVM* vm, Options options) : vm_(vm), options_(std::move(options)) {
+    // The loader is held as a global reference of our own below; the caller keeps its local one.
+    jobject classLoader = options_.classLoader;
+    options_.classLoader = nullptr;
     if (!vm_) engine::log("JNI:JavaVMがありません。ホストのメソッドは全て無いものとします");
     if (!vm_ || !classLoader) return;
     JniThread thread(vm_);
@@ -161,7 +179,7 @@ std::optional<JniHostBridge::Reply> JniHostBridge::invoke(const Ext::HostMethod&
     if (!id) {
         if (env->ExceptionCheck()) env->ExceptionClear();
         engine::log("JNI:メソッドがありません %s.%s%s",
-                    common::Settings::getInstance().getString(settingFor(method.owner)).c_str(), name,
+                    options_.classOf(method.owner).c_str(), name,
                     signatureText);
         return std::nullopt;
     }
@@ -215,10 +233,9 @@ std::optional<JniHostBridge::Reply> JniHostBridge::invoke(const Ext::HostMethod&
 jclass JniHostBridge::classFor(JNIEnv* env, Ext::HostClass owner) {
     std::lock_guard lock(mutex_);
     if (auto it = classes_.find(owner); it != classes_.end()) return it->second;
-    const char* key = settingFor(owner);
-    std::string name = common::Settings::getInstance().getString(key);
+    const std::string& name = options_.classOf(owner);
     if (name.empty()) {
-        engine::log("JNI:設定 %s にクラス名がありません", key);
+        engine::log("JNI:%s のクラス名がありません", ownerName(owner));
         return nullptr;
     }
     jclass local = loadClass(env, name);

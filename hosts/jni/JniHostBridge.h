@@ -14,17 +14,28 @@
 namespace hosts {
 
 // The host bridge over a Java VM: each call runs the named static method of the owner's class
-// (named by the settings "host_activity_class", "pellora_class", "nend_class", "imobile_class")
 // on the calling thread, attaching the thread for the call when it is not attached yet.
 // A missing class or method, or arguments that do not fit the signature, give one log line and
 // count as missing; an exception thrown by the Java method is logged and cleared and the call
 // counts as done. Argument values are never logged (some are ad-network keys).
 class JniHostBridge : public Ext::HostBridge {
 public:
-    // classLoader (may be null) is the loader of the app's classes: threads attached from native
-    // code find only system classes with FindClass, so the bridge asks this loader instead. The
-    // bridge keeps its own global reference.
-    explicit JniHostBridge(JavaVM* vm, jobject classLoader = nullptr);
+    struct Options {
+        // The Java class of each owner ("org/example/App" or "org.example.App"); an empty name
+        // leaves that owner's methods missing.
+        std::string activityClass;
+        std::string pelloraClass;
+        std::string nendClass;
+        std::string imobileClass;
+        // The loader of the app's classes (may be null): threads attached from native code find
+        // only system classes with FindClass, so the bridge asks this loader instead. The bridge
+        // keeps its own global reference.
+        jobject classLoader = nullptr;
+
+        const std::string& classOf(Ext::HostClass owner) const;
+    };
+
+    JniHostBridge(JavaVM* vm, Options options);
     ~JniHostBridge() override;
     JniHostBridge(const JniHostBridge&) = delete;
     JniHostBridge& operator=(const JniHostBridge&) = delete;
@@ -48,6 +59,7 @@ private:
     jclass loadClass(JNIEnv* env, const std::string& name);
 
     JavaVM* vm_;
+    Options options_;
     jobject classLoader_ = nullptr;
     jmethodID loadClass_ = nullptr;
     std::mutex mutex_;

@@ -103,9 +103,9 @@ TEST_F(HostNativesTest, AClassWithoutTheNativesIsRefusedWithoutAPendingException
     EXPECT_FALSE(hosts::registerHostNatives(nullptr, nullptr));
 }
 
-// What JNI_OnLoad does, run from the thread that holds the VM, as the host's loadLibrary would.
+// The start-up JNI_OnLoad runs, from the thread that holds the VM, as the host's loadLibrary would.
 TEST_F(HostNativesTest, InstallingTheHostBindsTheNativesAndTheBridge) {
-    ASSERT_TRUE(hosts::installJniHost(Jvm::vm()));
+    ASSERT_TRUE(hosts::installJniHost(Jvm::vm(), hostClasses()));
     EXPECT_EQ(hosts::javaVm(), Jvm::vm());
     Ext::GoogleAnalytics::trackView("installed");
     EXPECT_EQ(Jvm::takeRecords(), std::vector<std::string>{"trackView|installed"});
@@ -115,12 +115,31 @@ TEST_F(HostNativesTest, InstallingTheHostBindsTheNativesAndTheBridge) {
 }
 
 TEST_F(HostNativesTest, InstallingWithoutTheActivityClassLeavesAHostWithoutMethods) {
-    common::Settings::getInstance().set("host_activity_class", "org/example/clubroom/Absent");
-    EXPECT_FALSE(hosts::installJniHost(Jvm::vm()));
+    auto classes = hostClasses();
+    classes.activityClass = "org/example/clubroom/Absent";
+    EXPECT_FALSE(hosts::installJniHost(Jvm::vm(), classes));
     EXPECT_FALSE(env()->ExceptionCheck());
     Ext::GoogleAnalytics::trackView("lost");
     EXPECT_EQ(Jvm::takeRecords(), std::vector<std::string>{});
     EXPECT_GE(logCount("org/example/clubroom/Absent"), 2);
+}
+
+// JNI_OnLoad names the host's classes from the settings, so a build can rename them.
+TEST_F(HostNativesTest, LoadingTheLibraryTakesTheClassesFromTheSettings) {
+    struct Case {
+        const char* activityClass;
+        std::vector<std::string> records;
+    };
+    const Case cases[] = {
+        {"org/example/clubroom/AppActivity", {"trackView|loaded"}},
+        {"org/example/clubroom/Absent", {}},
+    };
+    for (const Case& c : cases) {
+        common::Settings::getInstance().set("host_activity_class", c.activityClass);
+        EXPECT_EQ(JNI_OnLoad(Jvm::vm(), nullptr), JNI_VERSION_1_6);
+        Ext::GoogleAnalytics::trackView("loaded");
+        EXPECT_EQ(Jvm::takeRecords(), c.records) << c.activityClass;
+    }
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "Ads/AdModules.h"
 #include "Ads/Adfurikun.h"
 #include "Ads/Pellora.h"
-#include "Common/Settings.h"
 #include "Ext/GoogleAnalytics.h"
 #include "Ext/HostBridge.h"
 #include "Ext/OpenUrl.h"
@@ -148,11 +147,11 @@ TEST_F(JniWrapperTest, ChineseAndEmojiArriveAsJavaCharacters) {
 class JniMissingTest : public JniTest {};
 
 TEST_F(JniMissingTest, MissingMethodsAndClassesDoNothingAndAnswerFalseOrEmpty) {
-    auto& settings = common::Settings::getInstance();
-    settings.set("host_activity_class", "org/example/clubroom/LegacyActivity");
-    settings.set("pellora_class", "jp/ravu/Pellora/Absent");
-    settings.set("nend_class", "");
-    Ext::HostBridge::setInstance(std::make_unique<hosts::JniHostBridge>(Jvm::vm()));
+    auto classes = hostClasses();
+    classes.activityClass = "org/example/clubroom/LegacyActivity";
+    classes.pelloraClass = "jp/ravu/Pellora/Absent";
+    classes.nendClass = "";
+    Ext::HostBridge::setInstance(std::make_unique<hosts::JniHostBridge>(Jvm::vm(), classes));
 
     // LegacyActivity has canShowVideo()I, which is not the method asked for.
     EXPECT_FALSE(Ads::MyUnityAds::canShowVideo());
@@ -163,7 +162,7 @@ TEST_F(JniMissingTest, MissingMethodsAndClassesDoNothingAndAnswerFalseOrEmpty) {
     EXPECT_EQ(logCount("canShowVideo()Z"), 1);
     EXPECT_EQ(logCount("showVideo()V"), 1);
     EXPECT_EQ(logCount("jp/ravu/Pellora/Absent"), 1);
-    EXPECT_EQ(logCount("nend_class"), 1);
+    EXPECT_EQ(logCount("nend のクラス名がありません"), 1);
     EXPECT_EQ(logLines().size(), 4u);
 
     // The class itself was found and nothing was left pending: the next call goes through.
@@ -172,10 +171,10 @@ TEST_F(JniMissingTest, MissingMethodsAndClassesDoNothingAndAnswerFalseOrEmpty) {
 }
 
 TEST_F(JniMissingTest, ExceptionsOfTheHostAreClearedAndTheCallCountsAsDone) {
-    auto& settings = common::Settings::getInstance();
-    settings.set("host_activity_class", "org/example/clubroom/ThrowingActivity");
-    settings.set("pellora_class", "org/example/clubroom/ThrowingActivity");
-    auto bridge = std::make_unique<hosts::JniHostBridge>(Jvm::vm());
+    auto classes = hostClasses();
+    classes.activityClass = "org/example/clubroom/ThrowingActivity";
+    classes.pelloraClass = "org/example/clubroom/ThrowingActivity";
+    auto bridge = std::make_unique<hosts::JniHostBridge>(Jvm::vm(), classes);
 
     EXPECT_TRUE(bridge->callVoid({Ext::HostClass::Activity, "trackView", "(Ljava/lang/String;)V"}, {"x"}));
     EXPECT_EQ(logCount("java.lang.IllegalStateException: boom"), 1);
@@ -247,7 +246,7 @@ TEST_F(JniMissingTest, CallsThatDoNotFitTheirSignatureAreRefused) {
 }
 
 TEST_F(JniMissingTest, ABridgeWithoutAVmHasNoMethods) {
-    hosts::JniHostBridge bridge(nullptr);
+    hosts::JniHostBridge bridge(nullptr, hostClasses());
     EXPECT_FALSE(bridge.callVoid({Ext::HostClass::Activity, "showVideo", "()V"}, {}));
     EXPECT_EQ(bridge.callBool({Ext::HostClass::Activity, "canShowVideo", "()Z"}, {}), std::nullopt);
     EXPECT_EQ(Jvm::takeRecords(), std::vector<std::string>{});
@@ -274,7 +273,9 @@ protected:
 TEST_F(JniThreadTest, AnotherThreadIsAttachedForTheCallAndDetachedAfter) {
     jobject loader = systemLoader();
     ASSERT_NE(loader, nullptr);
-    Ext::HostBridge::setInstance(std::make_unique<hosts::JniHostBridge>(Jvm::vm(), loader));
+    auto classes = hostClasses();
+    classes.classLoader = loader;
+    Ext::HostBridge::setInstance(std::make_unique<hosts::JniHostBridge>(Jvm::vm(), classes));
     env()->DeleteLocalRef(loader);
 
     jint afterCall = JNI_OK;
@@ -310,7 +311,9 @@ TEST_F(JniThreadTest, ThreadsMayCallAtTheSameTime) {
 
 TEST_F(JniThreadTest, AnythingButAClassLoaderFallsBackToFindClass) {
     jstring notALoader = env()->NewStringUTF("loader");
-    Ext::HostBridge::setInstance(std::make_unique<hosts::JniHostBridge>(Jvm::vm(), notALoader));
+    auto classes = hostClasses();
+    classes.classLoader = notALoader;
+    Ext::HostBridge::setInstance(std::make_unique<hosts::JniHostBridge>(Jvm::vm(), classes));
     env()->DeleteLocalRef(notALoader);
     Ext::GoogleAnalytics::trackView("v");
     EXPECT_EQ(Jvm::takeRecords(), std::vector<std::string>{"trackView|v"});

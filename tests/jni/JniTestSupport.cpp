@@ -160,6 +160,15 @@ std::vector<std::string> Jvm::takeRecords() {
     return records;
 }
 
+hosts::JniHostBridge::Options JniTest::hostClasses() {
+    hosts::JniHostBridge::Options options;
+    options.activityClass = "org/example/clubroom/AppActivity";
+    options.pelloraClass = "jp/ravu/Pellora/Pellora";
+    options.nendClass = "org/example/clubroom/NendModule";
+    options.imobileClass = "org/example/clubroom/IMobileModule";
+    return options;
+}
+
 void JniTest::SetUp() {
     ASSERT_NE(Jvm::vm(), nullptr);
     common::Settings::getInstance().reload();
@@ -167,7 +176,7 @@ void JniTest::SetUp() {
         std::lock_guard lock(logMutex_);
         logs_.push_back(line);
     });
-    Ext::HostBridge::setInstance(std::make_unique<hosts::JniHostBridge>(Jvm::vm()));
+    Ext::HostBridge::setInstance(std::make_unique<hosts::JniHostBridge>(Jvm::vm(), hostClasses()));
     Jvm::takeRecords();
     Jvm::takeOutput();
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "hosts/jni/JniHostBridge.h"
+
 namespace jnitest {
 
 // The one VM of the test process, created before the first test. It runs with -Xcheck:jni, and
@@ -32,8 +34,8 @@ public:
     static std::vector<std::string> takeRecords();
 };
 
-// Every JNI test: the build settings of the shipped content, a fresh bridge over the VM, an empty
-// record, and the game's log lines collected. At the end no exception may be pending and the VM
+// Every JNI test: the build settings of the shipped content, a fresh bridge over the VM for the
+// test host's classes, an empty record, and the game's log lines collected. At the end no exception may be pending and the VM
 // must have printed nothing.
 class JniTest : public ::testing::Test {
 protected:
@@ -45,6 +47,8 @@ protected:
     int logCount(const std::string& text);
 
     JNIEnv* env() const { return Jvm::env(); }
+    // The test host's Java classes, the names the shipped settings give them.
+    static hosts::JniHostBridge::Options hostClasses();
 
 private:
     std::mutex logMutex_;
