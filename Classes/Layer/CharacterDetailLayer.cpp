@@ -1,6 +1,7 @@
 #include "Layer/CharacterDetailLayer.h"
 
 #include "Ads/AdManager.h"
+#include "Common/BackButton.h"
 #include "Common/CommFunc.h"
 #include "Common/DataManager.h"
 #include "Common/Sounds.h"
@@ -157,6 +158,8 @@ void CharacterDetailLayer::setUpEndings() {
             engine::ControlEvent::TouchUpInside);
         button->setName(engine::valueAt(ending, "stillPath").asString());
         button->setPosition(-EndingSpacing * e, 0);
+        // Numbered from 1 in the order of the endings, so a script can name one.
+        button->setTag(e + 1);
         // An ending whose text set was never started keeps its still shut.
         if (!common::DataManager::getInstance().isReadedStoryKey(
                 engine::valueAt(ending, "enableKey").asString()))
@@ -202,6 +205,13 @@ bool CharacterDetailLayer::isHelpShown() const {
 
 bool CharacterDetailLayer::acceptsProfileButtons() const {
     return common::TutorialProgress::isComplete() && !isHelpShown();
+}
+
+bool CharacterDetailLayer::onBackKey() {
+    if (!isHelpShown()) return false;
+    HeaderLayer* header = findHeader();
+    if (!header || !common::BackButton::press(header->btnCharaDetailHelp.get())) helpSwitchCallback(nullptr);
+    return true;
 }
 
 void CharacterDetailLayer::helpSwitchCallback(engine::Ref*) {

@@ -11,7 +11,7 @@ class HeaderLayer;
 // line, a gallery of standing pictures that open with his stories, one button per ending whose
 // still can be viewed once that ending has been played, and the present and reset buttons.
 // What is open is decided when the page enters the stage.
-class CharacterDetailLayer : public LayoutView<CharacterDetailLayer, engine::Layer> {
+class CharacterDetailLayer : public LayoutView<CharacterDetailLayer, engine::Layer>, public engine::BackKeyHandler {
 public:
     static const view::MemberTable<CharacterDetailLayer>& members();
     static const view::ControlSelectorTable<CharacterDetailLayer>& controlSelectors();
@@ -20,6 +20,9 @@ public:
     void onEnterTransitionDidFinish() override;
     void onExit() override;
     const char* getTypeName() const override { return "CharacterDetailLayer"; }
+    // The help pages open over the profile close first, by the header's toggle; otherwise the
+    // key goes on to the room, whose back button closes the profile.
+    bool onBackKey() override;
 
     void onCharaChange(engine::Ref* sender, engine::ControlEvent event);
     void onCharaPresent(engine::Ref* sender, engine::ControlEvent event);

@@ -115,6 +115,10 @@ void CharacterRoomScene::askForDate() {
 // The request that ends the tutorial takes the money and opens the gift instead of posting
 // "wantDate"; without this the player would have paid for a date that never starts.
 void CharacterRoomScene::watchTutorialDate(engine::RefPtr<CommonDialog> request) {
+    // A request closed with No and asked again within one frame still has its watch waiting; kept,
+    // that watch would find its own request gone and stop the new one's too, and the date paid
+    // for by the new Yes would never begin.
+    unschedule(TutorialDateKey);
     schedule(
         [this, request](float) {
             if (request->getParent()) return;  // still asking

@@ -168,6 +168,15 @@ void HelpScene::footerButtonRightCallback(engine::Ref*) {
 }
 
 bool HelpScene::onBackKey() {
+    // A topic on show is closed first, by its selected twin as a finger would; only then does the
+    // key leave the screen.
+    if (textBox && textBox->isVisible()) {
+        if (selectedMenus)
+            for (const auto& twin : selectedMenus->getChildren())
+                if (common::BackButton::press(dynamic_cast<engine::ControlButton*>(twin.get()))) return true;
+        onSelectedMenu(nullptr, engine::ControlEvent::TouchUpInside);
+        return true;
+    }
     common::BackButton::press(footer ? footer->buttonLeft.get() : nullptr);
     return true;
 }

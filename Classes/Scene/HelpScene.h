@@ -20,7 +20,7 @@ public:
     void onEnterTransitionDidFinish() override;
     void onExit() override;
     const char* getTypeName() const override { return "HelpScene"; }
-    // The footer's left button.
+    // Closes the topic on show, else the footer's left button.
     bool onBackKey() override;
 
     void onMenu(engine::Ref* sender, engine::ControlEvent event);
