@@ -58,6 +58,12 @@ bool nestsDeeperThan(const std::string& text, int limit) {
     return false;
 }
 
+// The answer as JSON; discarded when it is no JSON or nests too deep.
+nlohmann::json parseAnswer(const std::string& text) {
+    if (nestsDeeperThan(text, kMaxNesting)) return nlohmann::json(nlohmann::json::value_t::discarded);
+    return nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+}
+
 // "status" as the service sends it: a whole number in the int range. A real with no fraction
 // counts as one; anything else is no status.
 std::optional<int> statusOf(const nlohmann::json& v) {
@@ -76,6 +82,33 @@ std::optional<int> statusOf(const nlohmann::json& v) {
         if (std::isfinite(d) && std::floor(d) == d && d >= INT_MIN && d <= INT_MAX) return static_cast<int>(d);
     }
     return std::nullopt;
+}
+
+// One ad type's slots from answer[adType], replacing what the type held.
+void setValue(const std::string& adType, const nlohmann::json& answer) {
+    engine::ValueMap slots;
+    const auto& list = answer[adType];
+    if (list.is_array()) {
+        for (size_t i = 0; i < list.size() && !list[i].is_null(); ++i) {
+            const auto& element = list[i];
+            int network = element.is_object() && element.contains("ad_network_id") ? digitsToInt(element["ad_network_id"]) : 0;
+            int frequency = element.is_object() && element.contains("frequency") ? digitsToInt(element["frequency"]) : 0;
+            slots[std::to_string(i)] =
+                engine::Value(engine::ValueMap{{"ad_network_id", engine::Value(network)}, {"frequency", engine::Value(frequency)}});
+        }
+    }
+    Pellora::adSetting[adType] = engine::Value(std::move(slots));
+}
+
+// The ad types present in the answer, its release status and its iOS release flag.
+void applyAnswer(const nlohmann::json& answer) {
+    if (!answer.is_object()) return;
+    for (const char* type : {"1", "2", "3", "4", "5"})
+        if (answer.contains(type) && !answer[type].is_null()) setValue(type, answer);
+    if (answer.contains("release_status"))
+        Pellora::adSetting["release_status"] = engine::Value(digitsToInt(answer["release_status"]));
+    if (answer.contains("is_ios_release") && answer["is_ios_release"].is_boolean())
+        Pellora::isIosRelease = answer["is_ios_release"].get<bool>();
 }
 
 // The first few KB of a text for the log, cut before a UTF-8 sequence, with the full length.
@@ -160,9 +193,7 @@ void Pellora::handleResponse(bool succeeded, const std::string& body, void (*cal
         return;
     }
     engine::log("Pellora:json data\n%s", forLog(body).c_str());
-    nlohmann::json answer = nestsDeeperThan(body, kMaxNesting)
-                                ? nlohmann::json(nlohmann::json::value_t::discarded)
-                                : nlohmann::json::parse(body, nullptr, /*allow_exceptions=*/false);
+    nlohmann::json answer = parseAnswer(body);
     const std::string parsed =
         answer.is_discarded() ? "null" : forLog(answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     engine::log("Pellora:parse json\n%s", parsed.c_str());
@@ -178,7 +209,7 @@ void Pellora::handleResponse(bool succeeded, const std::string& body, void (*cal
         case 200: engine::log("Pellora:新規バージョンを追加しました"); break;
         case 201:
             engine::log("Pellora:parse json\n%s", parsed.c_str());
-            setJsonData(answer);
+            applyAnswer(answer);
             break;
         case 401: engine::log("Pellora:アプリが登録されていません"); break;
         case 402: engine::log("Pellora:パラメーターが足りません"); break;
@@ -192,29 +223,7 @@ void Pellora::handleResponse(bool succeeded, const std::string& body, void (*cal
     isLoad = true;
 }
 
-void Pellora::setJsonData(const nlohmann::json& answer) {
-    if (!answer.is_object()) return;
-    for (const char* type : {"1", "2", "3", "4", "5"})
-        if (answer.contains(type) && !answer[type].is_null()) setValue(type, answer);
-    if (answer.contains("release_status")) adSetting["release_status"] = engine::Value(digitsToInt(answer["release_status"]));
-    if (answer.contains("is_ios_release") && answer["is_ios_release"].is_boolean())
-        isIosRelease = answer["is_ios_release"].get<bool>();
-}
-
-void Pellora::setValue(const std::string& adType, const nlohmann::json& answer) {
-    engine::ValueMap slots;
-    const auto& list = answer[adType];
-    if (list.is_array()) {
-        for (size_t i = 0; i < list.size() && !list[i].is_null(); ++i) {
-            const auto& element = list[i];
-            int network = element.is_object() && element.contains("ad_network_id") ? digitsToInt(element["ad_network_id"]) : 0;
-            int frequency = element.is_object() && element.contains("frequency") ? digitsToInt(element["frequency"]) : 0;
-            slots[std::to_string(i)] =
-                engine::Value(engine::ValueMap{{"ad_network_id", engine::Value(network)}, {"frequency", engine::Value(frequency)}});
-        }
-    }
-    adSetting[adType] = engine::Value(std::move(slots));
-}
+void Pellora::setJsonData(const std::string& answer) { applyAnswer(parseAnswer(answer)); }
 
 namespace {
 const engine::Value* slotOf(const std::string& adType, int slot) {

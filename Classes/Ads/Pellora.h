@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/base/Value.h"
 
 // The ad-configuration client: one request at start-up; the answer says which network serves
@@ -15,8 +13,9 @@ public:
     // Starts the request; the callback (may be null) later gets the status on the main thread:
     // the service's status, 600 for an unreadable answer, 601 when no answer came.
     static void loadPellora(void (*callback)(int));
-    static void setJsonData(const nlohmann::json& answer);
-    static void setValue(const std::string& adType, const nlohmann::json& answer);
+    // Applies a configuration (JSON text, as the service sends it): the ad types it has replace
+    // those held, with its release status and iOS flag; text that is no JSON object changes nothing.
+    static void setJsonData(const std::string& answer);
 
     // -99 when the type or the slot is absent.
     static int getAdNetwork(const std::string& adType, int slot);

@@ -1,7 +1,5 @@
 #include "Ads/AdManager.h"
 
-#include <nlohmann/json.hpp>
-
 #include "Ads/Pellora.h"
 #include "engine/platform/Random.h"
 #include "tests/game/support/GameFixture.h"
@@ -15,7 +13,7 @@ protected:
         GameTest::SetUp();
         Pellora::adSetting.clear();
     }
-    void configure(const char* json) { Pellora::setJsonData(nlohmann::json::parse(json)); }
+    void configure(const char* json) { Pellora::setJsonData(json); }
     int shown(const std::string& name) {
         int n = 0;
         for (auto& c : host.host->calls)

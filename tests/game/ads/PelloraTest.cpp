@@ -1,7 +1,5 @@
 #include "Ads/Pellora.h"
 
-#include <nlohmann/json.hpp>
-
 #include "Ads/AdManager.h"
 #include "Common/Settings.h"
 #include "engine/backends/curl/CurlHttpClient.h"
@@ -135,15 +133,19 @@ TEST_F(PelloraTest, HangingServerAndMissingHostGive601) {
 }
 
 TEST_F(PelloraTest, NumbersInsteadOfDigitStringsReadAsZeroAndLaterAnswersReplaceTypes) {
-    Pellora::setJsonData(nlohmann::json::parse(
+    Pellora::setJsonData(
         R"({"status": 201, "1": [{"ad_network_id": 7, "frequency": "10"}, {"ad_network_id": "1", "frequency": "20"}],
-            "release_status": 3, "is_ios_release": true})"));
+            "release_status": 3, "is_ios_release": true})");
     EXPECT_EQ(Pellora::getAdNetwork("1", 0), 0);
     EXPECT_EQ(Pellora::getFrequency("1", 0), 10);
     EXPECT_EQ(Pellora::getAdNetwork("1", 1), 1);
     EXPECT_EQ(Pellora::getReleaseStatus(), 0);
     EXPECT_TRUE(Pellora::isIosRelease);
-    Pellora::setJsonData(nlohmann::json::parse(R"({"1": [{"ad_network_id": "5", "frequency": "1"}], "release_status": "12"})"));
+    Pellora::setJsonData(R"({"1": [{"ad_network_id": "5", "frequency": "1"}], "release_status": "12"})");
+    EXPECT_EQ(Pellora::getAdTypeCount("1"), 1);
+    EXPECT_EQ(Pellora::getReleaseStatus(), 12);
+    // A cut answer is no configuration: what is held stays.
+    Pellora::setJsonData(R"({"1": [], "release_status": "3")");
     EXPECT_EQ(Pellora::getAdTypeCount("1"), 1);
     EXPECT_EQ(Pellora::getReleaseStatus(), 12);
 }
@@ -213,9 +215,9 @@ TEST_F(PelloraTest, ALongAnswerIsAppliedAndLoggedShortened) {
 }
 
 TEST_F(PelloraTest, DigitStringsBeyondTheIntRangeAreHeldToIt) {
-    Pellora::setJsonData(nlohmann::json::parse(
+    Pellora::setJsonData(
         R"({"1": [{"ad_network_id": "99999999999999999999", "frequency": "-99999999999999999999"}],
-            "release_status": "4294967297"})"));
+            "release_status": "4294967297"})");
     EXPECT_EQ(Pellora::getAdNetwork("1", 0), 2147483647);
     EXPECT_EQ(Pellora::getFrequency("1", 0), -2147483647 - 1);
     EXPECT_EQ(Pellora::getReleaseStatus(), 2147483647);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <string>
 #include <vector>
 
@@ -40,13 +38,13 @@ protected:
 
     // Frequencies of the mascot prompt ("inters_training_chara") and of its video offer.
     static void configureAds(int mascotPercent, int videoPercent) {
-        Pellora::setJsonData(nlohmann::json::parse(
+        Pellora::setJsonData(
             R"({"3": [{"ad_network_id": "5", "frequency": "100"},
                       {"ad_network_id": "0", "frequency": ")" +
             std::to_string(mascotPercent) + R"("},
                       {"ad_network_id": "5", "frequency": "0"}],
                 "5": [{"ad_network_id": "0", "frequency": ")" +
-            std::to_string(videoPercent) + R"("}]})"));
+            std::to_string(videoPercent) + R"("}]})");
     }
     static void setTutorialEnd(bool done) {
         engine::KeyValueStore::getInstance().setBoolForKey("TUTORIAL_END", done);
