@@ -23,6 +23,12 @@ if(TARGET clubroom_app AND TARGET clubroom)
            COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/startup_errors.sh $<TARGET_FILE:clubroom> ${CMAKE_SOURCE_DIR}/Resources
                    ${CMAKE_CURRENT_BINARY_DIR}/e2e/startup_errors)
   set_tests_properties(e2e.command_line e2e.window e2e.startup_errors PROPERTIES TIMEOUT 120)
+  # Scripted play killed at random instants, four saves ten times each, the save and chat logs
+  # checked after every kill (beside the store's own crash test in the engine tests).
+  add_test(NAME e2e.game_crash
+           COMMAND ${CLUBROOM_CONTENT_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/game_crash_test.py $<TARGET_FILE:clubroom>
+                   ${CMAKE_CURRENT_BINARY_DIR}/e2e/game_crash 4 10)
+  set_tests_properties(e2e.game_crash PROPERTIES TIMEOUT 300)
   set_tests_properties(e2e.window PROPERTIES SKIP_RETURN_CODE 77)
 endif()
 if(TARGET backend_tests)
