@@ -17,13 +17,26 @@ namespace {
     std::abort();
 }
 
+// A page may be any name beside the font or below it: no absolute path, no backslash and no ".."
+// as a whole path component ("test_0..ng" is a fine file name).
+bool leavesTheFolder(const std::string& file) {
+    if (file.empty() || file[0] == '/' || file.find('\\') != std::string::npos) return true;
+    size_t start = 0;
+    for (;;) {
+        size_t slash = file.find('/', start);
+        std::string part = file.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (part == "..") return true;
+        if (slash == std::string::npos) return false;
+        start = slash + 1;
+    }
+}
+
 void checkFont(const engine::BitmapFont& font) {
     if (font.getLineHeight() <= 0) failWith("accepted a line height of zero or less", "");
     if (font.getPageCount() < 1) failWith("accepted a font without pages", "");
     for (int p = 0; p < font.getPageCount(); ++p) {
         const std::string& file = font.getPageFile(p);
-        if (file.empty() || file[0] == '/' || file.find("..") != std::string::npos)
-            failWith("accepted a page outside the font's folder", file);
+        if (leavesTheFolder(file)) failWith("accepted a page outside the font's folder", file);
     }
 }
 

@@ -262,6 +262,9 @@ class CheckerMutationsTest(unittest.TestCase):
                   for name, entry in sample_entries(load)
                   for path, what, value in faults_of(self._at(load(name), entry), entry)
                   if not tolerated(name, path, what)]
+        # A sanitizer build checks a share of them (every Nth), which is as good for memory errors.
+        every = int(os.environ.get("CHECKER_SWEEP_EVERY", "1"))
+        faults = faults[::every]
 
         def check(numbered):
             i, (name, path, what, value) = numbered
@@ -281,7 +284,7 @@ class CheckerMutationsTest(unittest.TestCase):
 
         with concurrent.futures.ThreadPoolExecutor(max_workers=6) as pool:
             results = list(pool.map(check, enumerate(faults)))
-        self.assertGreater(len(results), 500)
+        self.assertGreater(len(results), 500 // every)
         passed = [f"{name}: {'/'.join(map(str, path))} {what}" for name, path, what, new in results if not new]
         self.assertEqual(passed, [], f"{len(passed)} of {len(results)} faults passed as content: ok")
 

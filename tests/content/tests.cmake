@@ -17,4 +17,8 @@ if(TARGET clubroom)
                    $<TARGET_FILE:clubroom> ${CMAKE_SOURCE_DIR}/Resources ${CLUBROOM_GENERATED_RESOURCES})
   add_test(NAME content_checker_shipped COMMAND clubroom --check-content)
   set_tests_properties(content_checker_mutations content_checker_shipped PROPERTIES TIMEOUT 300)
+  if(CLUBROOM_SANITIZE)
+    # Each check takes some twenty times as long there.
+    set_tests_properties(content_checker_mutations PROPERTIES ENVIRONMENT CHECKER_SWEEP_EVERY=8)
+  endif()
 endif()

@@ -64,9 +64,10 @@ def check_store(data, least_money):
             row = db.execute("SELECT value FROM kv WHERE key = 'app_money'").fetchone() if tables else None
         finally:
             db.close()
-    money = row[0] if row else 0
+    money = row[0] if row else None  # None: never stored
     if least_money is not None:
-        assert money >= least_money, f"money {money} after a kill, but {least_money} was committed"
+        assert money is not None and money >= least_money, \
+            f"money {money} after a kill, but {least_money} was committed"
     return money
 
 
@@ -100,12 +101,15 @@ def chain(clubroom, work, n, kills, seed):
     with open(check, "w") as f:
         f.write("get app_money\n")
     least_money, last_post, record = None, None, []
+    # Kills fall anywhere from the start-up to well into play; a slower build (a sanitizer one)
+    # starts later, so the window begins with the time a start takes there.
+    start_up = 0.0
     for k in range(kills):
         # Each run's posts are its own, so the one looked for cannot be an earlier run's.
         tag = f"存档{n}-{k + 1}-"
         with open(script, "w", encoding="utf-8") as f:
             f.write(play_script(tag))
-        delay = rng.uniform(0.05, 1.5)
+        delay = rng.uniform(0.05, start_up + 1.5)
         game = subprocess.Popen([clubroom, "--headless", "--data-dir", data, "--now", str(1700000000 + 3600 * k),
                                  "--script", script], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         time.sleep(delay)
@@ -120,10 +124,13 @@ def chain(clubroom, work, n, kills, seed):
         stored = check_store(data, least_money)
         check_chats(data, last_post)
         # The next start reads the save and removes what the kill may have left half written.
+        began = time.monotonic()
         done = subprocess.run([clubroom, "--headless", "--data-dir", data, "--script", check],
                               capture_output=True, text=True, timeout=60)
+        start_up = max(start_up, time.monotonic() - began)
         assert done.returncode == 0, f"save {n}: the game did not start on the killed save: {done.stderr}"
-        assert f"app_money={stored}" in done.stdout, f"save {n}: the game reads {done.stdout!r}, the file {stored}"
+        shown = "" if stored is None else stored
+        assert f"app_money={shown}\n" in done.stdout, f"save {n}: the game reads {done.stdout!r}, the file {stored}"
         strays = [f for f in os.listdir(data) if not KEPT.match(f)]
         assert not strays, f"save {n}: after a start the folder still holds {strays}"
         record.append(f"save {n} kill {k + 1}: after {delay:.2f} s, money {stored} (committed {least_money}), "

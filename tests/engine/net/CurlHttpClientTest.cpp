@@ -99,7 +99,8 @@ TEST(CurlHttpClient, AnswersCarryTheServersStatusAndBodyInOrderOfSending) {
     CurlHttpClient client(queue);
 
     std::vector<std::pair<std::string, HttpResponse>> answers;
-    for (const auto& [path, reply] : routes) {
+    for (const auto& route : routes) {
+        const std::string& path = route.first;
         client.send(get(server.url(path)),
                     [&answers, path](const HttpResponse& r) { answers.emplace_back(path, r); });
     }
