@@ -15,6 +15,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/textures/Texture.h"
+#include "tests/backends/support/PinGlDriver.h"
 #include "tests/backends/support/TestDrawing.h"
 
 using namespace engine;
@@ -51,6 +52,7 @@ protected:
         if (!window) GTEST_SKIP() << "no GL window: " << SDL_GetError();
         context = SDL_GL_CreateContext(window);
         if (!context) GTEST_SKIP() << "no GL ES 2 context: " << SDL_GetError();
+        pinGlDriver();
         Director::getInstance().reset();
         auto& d = Director::getInstance();
         d.setFrameSize(Width, Height);

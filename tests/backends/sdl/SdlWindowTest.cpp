@@ -5,6 +5,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "tests/backends/support/PinGlDriver.h"
 
 using namespace engine;
 
@@ -28,6 +29,7 @@ protected:
         ASSERT_TRUE(window) << error;
         // Mesa gives GL ES 2 under the virtual X server; a fallback would hide a broken GL path.
         EXPECT_EQ(window->drawing(), GetParam());
+        if (GetParam() == SdlWindow::Drawing::Gl) testdraw::pinGlDriver();
     }
     void TearDown() override {
         Director::getInstance().reset();
