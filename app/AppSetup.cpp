@@ -217,6 +217,8 @@ bool prepareEngine(const Folders& folders, StartupError& error) {
 
 void releaseEngineServices() {
     auto& director = engine::Director::getInstance();
+    // A picture asked for just before the end is still written.
+    director.finishCaptures();
     director.end();
     director.setRenderer(nullptr);
     engine::TextureCache::getInstance().setRemovalListener(nullptr);

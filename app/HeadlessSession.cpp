@@ -12,6 +12,7 @@
 #include "engine/backends/curl/CurlHttpClient.h"
 #include "engine/backends/headless/HeadlessTextInput.h"
 #include "engine/backends/headless/RecordingAudio.h"
+#include "engine/backends/sdl/PngFile.h"
 #include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
@@ -79,6 +80,7 @@ bool HeadlessSession::start(std::string& error) {
     director.setFrameSize(static_cast<float>(options_.screenWidth), static_cast<float>(options_.screenHeight));
     refitScreen();
     director.setRenderer(onDemand_.get());
+    director.setCaptureEncoder(engine::writePngFile);
     services_.enteredBackground = gameDidEnterBackground;
     services_.willEnterForeground = gameWillEnterForeground;
     services_.restart = [this](DriverServices& driverServices, std::string& why) {

@@ -22,8 +22,13 @@ public:
     void endFrame() override {}
     // Draws the running scene as it stands with the real renderer, then saves that frame.
     bool saveFrameToPng(const std::string& path) override;
+    // The same, read for the director's captures.
+    bool readFrame(std::vector<uint8_t>& rgba, int& width, int& height) override;
 
 private:
+    // The running scene as it stands, drawn by the real renderer.
+    void drawNow();
+
     engine::Renderer& real_;
 };
 

@@ -119,6 +119,8 @@ void ScriptDriver::advanceFrames(long n) {
     auto& director = engine::Director::getInstance();
     for (long i = 0; i < n; ++i) {
         if (services_.clock) services_.clock->advance(FrameTime);
+        // Pictures the game captured are complete before the frame that tells it so.
+        director.finishCaptures();
         director.mainLoop(FrameTime);
         ++framesRun_;
     }

@@ -10,6 +10,7 @@
 #include "Common/Settings.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backends/curl/CurlHttpClient.h"
+#include "engine/backends/sdl/PngFile.h"
 #include "engine/backends/sdl/SdlAudio.h"
 #include "engine/backends/sdl/SdlTextInput.h"
 #include "engine/backends/sdl/SdlWindow.h"
@@ -132,6 +133,7 @@ int runWindow(const AppOptions& options) {
     director.setFrameSize(static_cast<float>(w), static_cast<float>(h));
     refitScreen();
     director.setRenderer(&window->renderer());
+    director.setCaptureEncoder(engine::writePngFile);
     launchGame();
 
     int result = 0;

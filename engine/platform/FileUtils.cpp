@@ -273,11 +273,15 @@ void FileUtils::setWritablePath(std::string path) {
     writablePath_ = std::move(path);  // "" brings back the default folder
 }
 
-bool FileUtils::writeStringToFile(const std::string& data, const std::string& fullPath) const {
-    if (fullPath.empty() || fullPath.back() == '/') {
-        log("FileUtils: cannot write \"%s\": not a file path", fullPath.c_str());
+bool FileUtils::writeStringToFile(const std::string& data, const std::string& fullPath, std::string* error) const {
+    auto report = [&](const std::string& why) {
+        if (error)
+            *error = why;
+        else
+            log("FileUtils: %s", why.c_str());
         return false;
-    }
+    };
+    if (fullPath.empty() || fullPath.back() == '/') return report("cannot write \"" + fullPath + "\": not a file path");
     size_t slash = fullPath.rfind('/');
     std::string folder = slash == std::string::npos ? "." : fullPath.substr(0, slash == 0 ? 1 : slash);
     std::string prefix = slash == std::string::npos ? "" : fullPath.substr(0, slash + 1);
@@ -285,16 +289,12 @@ bool FileUtils::writeStringToFile(const std::string& data, const std::string& fu
     // The temporary file sits in the same folder, since rename() is atomic only within one file system.
     std::string tmp = prefix + "." + base + ".tmp-XXXXXX";
     int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        log("FileUtils: cannot write \"%s\": %s", fullPath.c_str(), std::strerror(errno));
-        return false;
-    }
+    if (fd < 0) return report("cannot write \"" + fullPath + "\": " + std::strerror(errno));
     auto fail = [&](const char* step, bool open) {
         int err = errno;
         if (open) ::close(fd);
         ::unlink(tmp.c_str());
-        log("FileUtils: cannot write \"%s\" (%s): %s", fullPath.c_str(), step, std::strerror(err));
-        return false;
+        return report("cannot write \"" + fullPath + "\" (" + step + "): " + std::strerror(err));
     };
     // mkostemp creates the file for the owner only; keep the mode the old file had.
     struct stat st;
@@ -307,9 +307,8 @@ bool FileUtils::writeStringToFile(const std::string& data, const std::string& fu
     changedFile(fullPath);
     // The new content is in place from here on; a failed folder sync only weakens durability.
     int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0 || ::fsync(dir) != 0)
-        log("FileUtils: wrote \"%s\" but could not sync its folder: %s", fullPath.c_str(),
-            std::strerror(errno));
+    if ((dir < 0 || ::fsync(dir) != 0) && !error)
+        log("FileUtils: wrote \"%s\" but could not sync its folder: %s", fullPath.c_str(), std::strerror(errno));
     if (dir >= 0) ::close(dir);
     return true;
 }

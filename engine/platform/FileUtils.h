@@ -59,8 +59,9 @@ public:
 
     // Replaces the file atomically: a temporary file in the same folder is written, synced and
     // renamed over the old one. On failure the old file is untouched, no temporary file is left
-    // behind, one line is logged and the result is false.
-    bool writeStringToFile(const std::string& data, const std::string& fullPath) const;
+    // behind, one line is logged (or, given `error`, the reason is put there instead: for
+    // threads other than the main one) and the result is false.
+    bool writeStringToFile(const std::string& data, const std::string& fullPath, std::string* error = nullptr) const;
     bool writeValueMapToFile(const ValueMap& map, const std::string& fullPath) const;
     bool writeValueVectorToFile(const ValueVector& vec, const std::string& fullPath) const;
 

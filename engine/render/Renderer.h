@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
@@ -31,6 +33,13 @@ public:
     // Writes the last finished frame to a PNG file; false when the backend cannot.
     virtual bool saveFrameToPng(const std::string& path) {
         (void)path;
+        return false;
+    }
+    // The last finished frame as RGBA8 rows, top-down; false when the backend cannot read it.
+    // Must be quick: the director reads a captured frame here and writes it elsewhere.
+    virtual bool readFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
+        (void)rgba;
+        width = height = 0;
         return false;
     }
 };

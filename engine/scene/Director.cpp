@@ -108,17 +108,38 @@ void Director::drawScene() {
         renderer_->endFrame();
     }
     if (captures_.empty()) return;
-    // Completions may ask for another capture; that one waits for the next frame.
+    // A completion that fails at once may ask for another capture; that one waits for the next frame.
     std::vector<Capture> pending;
     pending.swap(captures_);
-    for (auto& c : pending) {
-        bool ok = renderer_ && renderer_->saveFrameToPng(c.path);
-        if (c.done) c.done(ok, c.path);
+    for (auto& c : pending) startCapture(c.path, std::move(c.done));
+}
+
+void Director::startCapture(const std::string& path, std::function<void(bool, const std::string&)> done) {
+    if (!renderer_) {
+        if (done) done(false, path);
+        return;
     }
+    if (!captureWriter_.canWrite()) {
+        // A host without an encoder of its own (the browser's page encodes the picture itself).
+        bool ok = renderer_->saveFrameToPng(path);
+        if (done) done(ok, path);
+        return;
+    }
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    if (!renderer_->readFrame(rgba, width, height)) {
+        if (done) done(false, path);
+        return;
+    }
+    captureWriter_.write(path, std::move(rgba), width, height, std::move(done));
 }
 
 void Director::captureScreen(const std::string& path, std::function<void(bool, const std::string&)> done) {
     captures_.push_back(Capture{path, std::move(done)});
+}
+
+void Director::captureLastFrame(const std::string& path, std::function<void(bool, const std::string&)> done) {
+    startCapture(path, std::move(done));
 }
 
 void Director::purgeCachedData() {
@@ -174,6 +195,7 @@ void Director::abandon() {
     events_.removeAllListeners();
     NotificationCenter::getInstance().clear();
     captures_.clear();
+    captureWriter_.forgetCompletions();
     // Out of running_ before it goes, so nothing torn down with it finds it still running.
     RefPtr<Scene> dropped = std::move(running_);
     running_.reset();

@@ -9,6 +9,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/scene/CaptureWriter.h"
 #include "engine/scene/Scheduler.h"
 
 namespace engine {
@@ -93,9 +94,19 @@ public:
     Renderer* getRenderer() const { return renderer_; }
     // Draws the running scene with the renderer (no-op without one).
     void drawScene();
-    // Saves the next drawn frame as a PNG file; `done` receives whether that worked (false
-    // without a renderer that can save). Runs on the main thread after the frame.
+    // Saves the next drawn frame as a PNG file; `done` receives whether that worked (false at
+    // once without a renderer that can read its frame). With a capture encoder the frame is read
+    // when it is drawn and written on a thread of its own, so the frame loop never waits for the
+    // encoding; `done` runs on the main thread in a frame after the file is complete.
     void captureScreen(const std::string& path, std::function<void(bool succeeded, const std::string& path)> done);
+    // The same for the frame last drawn, read now (a key that saves what is on the screen).
+    void captureLastFrame(const std::string& path, std::function<void(bool succeeded, const std::string& path)> done);
+    // How captures are written off the main thread (the desktop's PNG writer); without it the
+    // renderer saves each capture itself, on the main thread.
+    void setCaptureEncoder(CaptureWriter::Encode encode) { captureWriter_.setEncoder(std::move(encode)); }
+    // Waits until every capture asked for is written; their `done` run in the next frame. The
+    // script driver waits before each frame, so a run is the same however fast the disk is.
+    void finishCaptures() { captureWriter_.finish(); }
     // Purges cached textures, frames and fonts (hook set by the caches).
     void purgeCachedData();
     void setPurgeHook(std::function<void()> hook) { purgeHook_ = std::move(hook); }
@@ -111,6 +122,7 @@ private:
     Director();
     void applyNextScene();
     void updateView();
+    void startCapture(const std::string& path, std::function<void(bool, const std::string&)> done);
 
     RefPtr<Scene> running_, next_;
     Scheduler scheduler_;
@@ -124,6 +136,7 @@ private:
         std::function<void(bool, const std::string&)> done;
     };
     std::vector<Capture> captures_;
+    CaptureWriter captureWriter_;
 
     bool stopped_ = false;
     bool displayStats_ = false;

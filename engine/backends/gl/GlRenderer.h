@@ -57,7 +57,7 @@ public:
     // The window has shown the frame (after a buffer swap its pixels are gone).
     void framePresented() { presented_ = true; }
     // RGBA8 rows top-down of the last finished frame.
-    bool readFrame(std::vector<uint8_t>& rgba, int& width, int& height);
+    bool readFrame(std::vector<uint8_t>& rgba, int& width, int& height) override;
     // Drops the renderer's copy of a texture (the texture cache's removal listener).
     void forgetTexture(const Texture& texture);
     // Whether every picture of the last finished frame was there, and how many were not.

@@ -4,6 +4,8 @@
 
 #include <ctime>
 #include <filesystem>
+#include <memory>
+#include <set>
 
 #include "engine/backends/sdl/SdlTextInput.h"
 #include "engine/input/WheelTarget.h"
@@ -105,9 +107,17 @@ bool SdlEventPump::handleEvent(const SDL_Event& e) {
     return true;
 }
 
+namespace {
+// Screenshots asked for whose files are not written yet (main thread only).
+std::set<std::string>& beingWritten() {
+    static std::set<std::string> paths;
+    return paths;
+}
+}  // namespace
+
 std::string SdlEventPump::saveScreenshot() {
-    Renderer* renderer = Director::getInstance().getRenderer();
-    if (!renderer) return {};
+    Director& director = Director::getInstance();
+    if (!director.getRenderer()) return {};
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -116,14 +126,20 @@ std::string SdlEventPump::saveScreenshot() {
     std::string folder = FileUtils::getInstance().getWritablePath();
     std::string path = folder + "screenshot-" + stamp + ".png";
     // Two presses within one second keep both pictures.
-    for (int n = 2; std::filesystem::exists(path); ++n)
+    for (int n = 2; std::filesystem::exists(path) || beingWritten().count(path); ++n)
         path = folder + "screenshot-" + stamp + "-" + std::to_string(n) + ".png";
-    if (!renderer->saveFrameToPng(path)) {
-        log("screenshot: cannot write %s", path.c_str());
-        return {};
-    }
-    log("screenshot: %s", path.c_str());
-    return path;
+    // The picture is written off the frame loop; a frame that cannot be read fails at once.
+    auto failedAtOnce = std::make_shared<bool>(false);
+    beingWritten().insert(path);
+    director.captureLastFrame(path, [failedAtOnce](bool ok, const std::string& file) {
+        beingWritten().erase(file);
+        *failedAtOnce = !ok;
+        if (ok)
+            log("screenshot: %s", file.c_str());
+        else
+            log("screenshot: cannot write %s", file.c_str());
+    });
+    return *failedAtOnce ? std::string() : path;
 }
 
 bool SdlEventPump::turnWheelAt(Vec2 designPoint, float dy) {

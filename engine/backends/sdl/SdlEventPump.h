@@ -48,7 +48,8 @@ public:
     const std::string& lastScreenshot() const { return lastScreenshot_; }
 
     // Saves the current frame as screenshot-YYYYmmdd-HHMMSS.png (local time) in the writable
-    // folder; returns the path, or "" when there is no renderer or the file cannot be written.
+    // folder; returns the path, or "" when there is no renderer or its frame cannot be read.
+    // The file is written off the frame loop (Director::captureLastFrame) and logged when done.
     static std::string saveScreenshot();
     // A wheel turn at the design point: a scroll view there scrolls, else the screen's wheel
     // handler hears it (engine::turnWheelAt); false when nothing used it.

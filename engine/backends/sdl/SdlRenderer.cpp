@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "engine/backends/sdl/FrameDamage.h"
-#include "engine/backends/sdl/SdlPng.h"
+#include "engine/backends/sdl/PngFile.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/textures/Texture.h"
@@ -339,7 +339,7 @@ bool SdlRenderer::saveFrameToPng(const std::string& path) {
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;
     if (!readFrame(rgba, w, h)) return false;
-    return writePngFile(path, rgba, w, h);
+    return writePngFileOrLog(path, rgba, w, h);
 }
 
 }  // namespace engine

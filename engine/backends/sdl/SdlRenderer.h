@@ -71,7 +71,7 @@ public:
     // Pixel size of what is drawn into.
     void getOutputSize(int& width, int& height) const;
     // RGBA8 rows top-down of the last finished frame; false when there is none.
-    bool readFrame(std::vector<uint8_t>& rgba, int& width, int& height);
+    bool readFrame(std::vector<uint8_t>& rgba, int& width, int& height) override;
     bool isOffscreen() const { return window_ == nullptr; }
     // Textures held (for tests of the cache's upkeep).
     size_t cachedTextureCount() const { return files_.size() + generated_.size(); }

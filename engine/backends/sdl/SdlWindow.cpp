@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "engine/backends/sdl/SdlPng.h"
+#include "engine/backends/sdl/PngFile.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -54,7 +54,7 @@ bool SdlWindow::startGl(std::string& error) {
     o.pictures = &pictures_;
     SDL_Window* window = window_;
     o.outputSize = [window](int& w, int& h) { SDL_GL_GetDrawableSize(window, &w, &h); };
-    o.writePng = writePngFile;
+    o.writePng = writePngFileOrLog;
     gl_ = GlRenderer::create(std::move(o), error);
     if (gl_) log("window: drawing with OpenGL ES 2 on %s", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return gl_ != nullptr;

@@ -8,7 +8,7 @@
 
 #include "engine/backends/gl/GlRenderer.h"
 #include "engine/backends/sdl/SdlPictureSource.h"
-#include "engine/backends/sdl/SdlPng.h"
+#include "engine/backends/sdl/PngFile.h"
 #include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/Director.h"
@@ -79,7 +79,7 @@ protected:
             w = Width;
             h = Height;
         };
-        o.writePng = writePngFile;
+        o.writePng = writePngFileOrLog;
         o.holdIncompleteFrames = hold;
         return GlRenderer::create(std::move(o), error);
     }

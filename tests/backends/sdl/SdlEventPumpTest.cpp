@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/backends/sdl/PngFile.h"
 #include "engine/backends/sdl/SdlEventPump.h"
 #include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/backends/sdl/SdlTextInput.h"
@@ -309,11 +310,14 @@ TEST_F(SdlEventPumpTest, F12SavesAScreenshotIntoTheWritableFolder) {
     auto renderer = SdlRenderer::createOffscreen(360, 640, error);
     ASSERT_TRUE(renderer) << error;
     Director::getInstance().setRenderer(renderer.get());
+    Director::getInstance().setCaptureEncoder(writePngFile);
     Director::getInstance().mainLoop(1.0f / 60);
     pump.handleEvent(key(SDLK_F12));
     std::string first = pump.lastScreenshot();
     pump.handleEvent(key(SDLK_F12));
     std::string second = pump.lastScreenshot();
+    Director::getInstance().finishCaptures();
+    Director::getInstance().setCaptureEncoder(nullptr);
     Director::getInstance().setRenderer(nullptr);
     ASSERT_FALSE(first.empty());
     EXPECT_NE(first, second) << "two presses in one second keep both pictures";
