@@ -5,7 +5,9 @@
 
 namespace common {
 
-engine::ValueVector ItemTable::entries() { return engine::FileUtils::getInstance().getValueVectorFromFile(Path); }
+engine::ValueVector ItemTable::entries() {
+    return engine::FileUtils::getInstance().getValueVectorFromFile(Path);
+}
 
 const engine::Value& ItemTable::value(const engine::ValueMap& item, const char* name) {
     auto it = item.find(name);

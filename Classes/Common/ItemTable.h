@@ -18,7 +18,9 @@ public:
     // A required value of an entry; a missing one is a content error (logged) and reads as
     // nothing.
     static const engine::Value& value(const engine::ValueMap& item, const char* name);
-    static bool isPresent(const engine::ValueMap& item) { return value(item, "itemType").asString() == "present"; }
+    static bool isPresent(const engine::ValueMap& item) {
+        return value(item, "itemType").asString() == "present";
+    }
     static bool isTraining(const engine::ValueMap& item) {
         return value(item, "itemType").asString() == "training";
     }

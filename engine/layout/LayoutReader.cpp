@@ -279,6 +279,117 @@ struct LayoutReader::Builder {
         postorder.push_back(index);
         return node;
     }
+
+    // The document's keys besides "root": the timelines, the timeline played on entry and the
+    // atlases, which are loaded before any node so every frame name below can be found.
+    bool readTopLevel(const ValueMap& top, std::string& autoPlay) {
+        for (const auto& [key, v] : top) {
+            if (key == "timelines") {
+                if (!readTimelines(v)) return false;
+            } else if (key == "autoPlay") {
+                if (v.getType() != Value::Type::String)
+                    return failed(std::string("\"autoPlay\": expected a timeline name, got ") +
+                                  NodeProperties::describe(v));
+                autoPlay = v.asString();
+            } else if (key == "atlases") {
+                bool ok = v.getType() == Value::Type::Vector;
+                for (const Value& atlas : v.asValueVector())
+                    ok = ok && atlas.getType() == Value::Type::String;
+                if (!ok)
+                    return failed(std::string("\"atlases\": expected an array of atlas file names, got ") +
+                                  NodeProperties::describe(v));
+                for (const Value& atlas : v.asValueVector())
+                    LayoutPicture::loadAtlas(atlas.asString(), reader, "");
+            } else if (key != "root") {
+                reader.warn("", "unknown top-level key \"" + key + "\" ignored");
+            }
+        }
+        if (!autoPlay.empty() && !durationOf(autoPlay))
+            return failed("\"autoPlay\" names \"" + autoPlay + "\", which \"timelines\" does not declare");
+        return true;
+    }
+
+    bool failed(std::string message) {
+        error = std::move(message);
+        return false;
+    }
+
+    void bindMembers(Node* root) {
+        for (const Built& b : preorder) {
+            if (!b.member) continue;
+            const Declared& m = *b.member;
+            b.node->setMemberName(m.name);
+            Ref* target = m.targetIsOwner ? reader.owner_ : root;
+            LayoutBinding binding{LayoutBinding::Kind::Member,
+                                  m.name,
+                                  m.targetIsOwner,
+                                  b.path,
+                                  b.node->getTypeName(),
+                                  0,
+                                  false};
+            if (!target) {
+                reader.warn(b.path, "member \"" + m.name +
+                                        "\" targets the owner, but the layout was read without one");
+            } else if (auto* assigner = dynamic_cast<MemberAssigner*>(target)) {
+                binding.bound = assigner->onAssignMember(target, m.name.c_str(), b.node.get());
+            }
+            if (target && !binding.bound)
+                reader.warn(b.path, "member \"" + m.name + "\" was not taken by its target");
+            reader.bindings_.push_back(std::move(binding));
+        }
+    }
+
+    void bindSelectors(Node* root) {
+        for (const Built& b : preorder) {
+            if (!b.selector) continue;
+            const Declared& s = *b.selector;
+            const bool control = b.loader->getSelectorKind() == SelectorKind::Control;
+            Ref* target = s.targetIsOwner ? reader.owner_ : root;
+            LayoutBinding binding{
+                control ? LayoutBinding::Kind::ControlSelector : LayoutBinding::Kind::MenuItemSelector,
+                s.name,
+                s.targetIsOwner,
+                b.path,
+                b.node->getTypeName(),
+                control ? s.events : 0,
+                false};
+            auto* resolver = dynamic_cast<SelectorResolver*>(target);
+            if (resolver && control) {
+                if (ControlHandler handler = resolver->onResolveControlSelector(target, s.name.c_str())) {
+                    b.loader->setControlHandler(b.node.get(), target, std::move(handler), s.events);
+                    binding.bound = true;
+                }
+            } else if (resolver) {
+                if (MenuHandler handler = resolver->onResolveMenuItemSelector(target, s.name.c_str())) {
+                    b.loader->setMenuHandler(b.node.get(), std::move(handler));
+                    binding.bound = true;
+                }
+            }
+            if (!binding.bound)
+                reader.warn(b.path, "selector \"" + s.name + "\" was not resolved by its " +
+                                        (s.targetIsOwner ? "owner" : "root") + "; the " +
+                                        (control ? "button" : "menu item") + " has no handler");
+            reader.bindings_.push_back(std::move(binding));
+        }
+    }
+
+    RefPtr<AnimationManager> makeAnimations(Node* root, const std::string& autoPlay) {
+        RefPtr<AnimationManager> manager = AnimationManager::create();
+        manager->setRootNode(root);
+        for (const Timeline& t : timelines) manager->addTimeline(t.name, t.duration, t.chained);
+        for (auto& [node, track] : tracks) manager->addTrack(track.timeline, node, std::move(track.track));
+        manager->setAutoPlayTimeline(autoPlay);
+        return manager;
+    }
+
+    // Children first, so a node that arranges itself finds its children ready.
+    void announceLoaded() {
+        for (size_t index : postorder) {
+            const Built& b = preorder[index];
+            if (auto* listener = dynamic_cast<NodeLoadedListener*>(b.node.get()))
+                listener->onNodeLoaded(b.node.get(), b.loader);
+        }
+    }
 };
 
 LayoutReader::LayoutReader(LoaderRegistry* library) : library_(library) {
@@ -333,29 +444,7 @@ RefPtr<Node> LayoutReader::readText(std::string_view data, const std::string& na
 
     Builder builder{*this, {}, {}, {}, {}, {}};
     std::string autoPlay;
-    for (const auto& [key, v] : top) {
-        if (key == "timelines") {
-            if (!builder.readTimelines(v)) return fail(builder.error);
-        } else if (key == "autoPlay") {
-            if (v.getType() != Value::Type::String)
-                return fail(std::string("\"autoPlay\": expected a timeline name, got ") +
-                            NodeProperties::describe(v));
-            autoPlay = v.asString();
-        } else if (key == "atlases") {
-            // Loaded before any node, so every frame name below can be found.
-            bool ok = v.getType() == Value::Type::Vector;
-            for (const Value& atlas : v.asValueVector()) ok = ok && atlas.getType() == Value::Type::String;
-            if (!ok)
-                return fail(std::string("\"atlases\": expected an array of atlas file names, got ") +
-                            NodeProperties::describe(v));
-            for (const Value& atlas : v.asValueVector())
-                LayoutPicture::loadAtlas(atlas.asString(), *this, "");
-        } else if (key != "root") {
-            warn("", "unknown top-level key \"" + key + "\" ignored");
-        }
-    }
-    if (!autoPlay.empty() && !builder.durationOf(autoPlay))
-        return fail("\"autoPlay\" names \"" + autoPlay + "\", which \"timelines\" does not declare");
+    if (!builder.readTopLevel(top, autoPlay)) return fail(builder.error);
     auto rootValue = top.find("root");
     if (rootValue == top.end()) return fail("the document has no \"root\" node");
 
@@ -363,68 +452,12 @@ RefPtr<Node> LayoutReader::readText(std::string_view data, const std::string& na
     if (!root) return fail(builder.error);
 
     // Bound only once the whole tree stands, so a broken file hands nothing to its targets.
-    for (const Builder::Built& b : builder.preorder) {
-        if (!b.member) continue;
-        const Declared& m = *b.member;
-        b.node->setMemberName(m.name);
-        Ref* target = m.targetIsOwner ? owner : root.get();
-        LayoutBinding binding{
-            LayoutBinding::Kind::Member, m.name, m.targetIsOwner, b.path, b.node->getTypeName(), 0, false};
-        if (!target) {
-            warn(b.path, "member \"" + m.name + "\" targets the owner, but the layout was read without one");
-        } else if (auto* assigner = dynamic_cast<MemberAssigner*>(target)) {
-            binding.bound = assigner->onAssignMember(target, m.name.c_str(), b.node.get());
-        }
-        if (target && !binding.bound) warn(b.path, "member \"" + m.name + "\" was not taken by its target");
-        bindings_.push_back(std::move(binding));
-    }
-    for (const Builder::Built& b : builder.preorder) {
-        if (!b.selector) continue;
-        const Declared& s = *b.selector;
-        const bool control = b.loader->getSelectorKind() == SelectorKind::Control;
-        Ref* target = s.targetIsOwner ? owner : root.get();
-        LayoutBinding binding{
-            control ? LayoutBinding::Kind::ControlSelector : LayoutBinding::Kind::MenuItemSelector,
-            s.name,
-            s.targetIsOwner,
-            b.path,
-            b.node->getTypeName(),
-            control ? s.events : 0,
-            false};
-        auto* resolver = dynamic_cast<SelectorResolver*>(target);
-        if (resolver && control) {
-            if (ControlHandler handler = resolver->onResolveControlSelector(target, s.name.c_str())) {
-                b.loader->setControlHandler(b.node.get(), target, std::move(handler), s.events);
-                binding.bound = true;
-            }
-        } else if (resolver) {
-            if (MenuHandler handler = resolver->onResolveMenuItemSelector(target, s.name.c_str())) {
-                b.loader->setMenuHandler(b.node.get(), std::move(handler));
-                binding.bound = true;
-            }
-        }
-        if (!binding.bound)
-            warn(b.path, "selector \"" + s.name + "\" was not resolved by its " +
-                             (s.targetIsOwner ? "owner" : "root") + "; the " +
-                             (control ? "button" : "menu item") + " has no handler");
-        bindings_.push_back(std::move(binding));
-    }
-
-    RefPtr<AnimationManager> manager = AnimationManager::create();
-    manager->setRootNode(root.get());
-    for (const Builder::Timeline& t : builder.timelines) manager->addTimeline(t.name, t.duration, t.chained);
-    for (auto& [node, track] : builder.tracks)
-        manager->addTrack(track.timeline, node, std::move(track.track));
-    manager->setAutoPlayTimeline(autoPlay);
-    animationManager_ = manager;
-
-    for (size_t index : builder.postorder) {
-        const Builder::Built& b = builder.preorder[index];
-        if (auto* listener = dynamic_cast<NodeLoadedListener*>(b.node.get()))
-            listener->onNodeLoaded(b.node.get(), b.loader);
-    }
+    builder.bindMembers(root.get());
+    builder.bindSelectors(root.get());
+    animationManager_ = builder.makeAnimations(root.get(), autoPlay);
+    builder.announceLoaded();
     // Armed now, played from when the root enters the stage: the actions wait, paused, until then.
-    if (!autoPlay.empty()) manager->playTimeline(autoPlay);
+    if (!autoPlay.empty()) animationManager_->playTimeline(autoPlay);
     return root;
 }
 
