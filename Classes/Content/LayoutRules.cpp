@@ -88,14 +88,129 @@ void LayoutRules::check(ContentContext& context, const std::vector<common::ViewI
     for (const auto& view : views) checkView(context, view);
 }
 
+namespace {
+
+// One view's layout as it was read, and where its problems go.
+struct ViewCheck {
+    ContentContext& context;
+    const common::ViewInfo& view;
+    const std::string file;
+    const engine::LayoutReader& reader;
+    engine::Node* root;
+    bool rootIsView;
+
+    void problem(const std::string& path, const std::string& message) const {
+        context.report.add(file, path, message);
+    }
+
+    void checkRootClass() const {
+        if (!rootIsView)
+            problem("root", std::string("is a ") + root->getTypeName() + ", not a " + view.className + " (" +
+                                view.rootName() + "): its \"class\" must be " + quote(view.className));
+    }
+
+    void checkDialogContainer() const {
+        if (view.needsDialogContainer && !root->getChildByTag(DialogContainerTag))
+            problem("root", "has no child with tag 88: " + view.className +
+                                " opens dialogs with show(), which puts them there");
+    }
+
+    void checkMembers() const {
+        const std::string& cls = view.className;
+        std::map<std::string, std::vector<const engine::LayoutBinding*>> members;
+        for (const auto& b : reader.getBindings())
+            if (b.kind == engine::LayoutBinding::Kind::Member) members[b.name].push_back(&b);
+
+        for (const auto& m : view.members) {
+            const std::string path = "member/" + m.name;
+            auto found = members.find(m.name);
+            if (found == members.end()) {
+                problem(path, "missing: " + cls + " needs " + LayoutRules::kindPhrase(m.kind) +
+                                  " with \"member\": " + quote(m.name));
+                continue;
+            }
+            if (found->second.size() > 1)
+                problem(path,
+                        "bound by " + std::to_string(found->second.size()) + " nodes; only the last is kept");
+            if (found->second.back()->targetIsOwner)
+                problem(path,
+                        "targets the owner, which takes no members: " + cls + " takes them from the root");
+            std::vector<engine::Node*> nodes;
+            collectMemberNodes(root, m.name, nodes);
+            for (engine::Node* node : nodes) checkMemberNode(m, node);
+        }
+        for (const auto& [name, bindings] : members)
+            if (!view.findMember(name))
+                problem("member/" + name, cls + " has no member of this name; nothing in the code reaches " +
+                                              bindings.front()->nodePath);
+    }
+
+    void checkMemberNode(const common::ViewMember& m, engine::Node* node) const {
+        // The class's own binding is exact (a member may want a kind the name does not tell).
+        bool ok = rootIsView ? m.bind(root, node) : LayoutRules::nodeHasKind(node, m.kind);
+        if (ok) return;
+        problem("member/" + m.name,
+                std::string("is a ") + node->getTypeName() + "; " + view.className + " needs " +
+                    (LayoutRules::nodeHasKind(node, m.kind) ? "another kind of node"
+                                                            : LayoutRules::kindPhrase(m.kind)) +
+                    " (the member stays empty)");
+    }
+
+    void checkSelectors() const {
+        const std::string& cls = view.className;
+        for (const auto& b : reader.getBindings()) {
+            if (b.kind == engine::LayoutBinding::Kind::Member || b.bound) continue;
+            const bool control = b.kind == engine::LayoutBinding::Kind::ControlSelector;
+            const auto& own = control ? view.controlSelectors : view.menuSelectors;
+            const auto& other = control ? view.menuSelectors : view.controlSelectors;
+            std::string why;
+            if (b.targetIsOwner)
+                why =
+                    "targets the owner, which resolves no selectors: " + cls + " resolves them from the root";
+            else if (!contains(own, b.name) && contains(other, b.name))
+                why = cls + " has it for " + (control ? "menu items" : "buttons") + ", not for " +
+                      (control ? "buttons" : "menu items");
+            else if (!rootIsView)
+                why = "not resolved: the root is not a " + cls;
+            else
+                why = cls + " resolves no " + (control ? "button" : "menu item") + " selector of this name";
+            problem("selector/" + b.name, why + "; " + b.nodePath + " does nothing");
+        }
+    }
+
+    void checkTimelines() const {
+        engine::AnimationManager* timelines = reader.getAnimationManager();
+        for (const auto& t : view.timelines)
+            if (!timelines || !timelines->hasTimeline(t))
+                problem("timeline/" + t, "missing: " + view.className + " plays it");
+        if (!view.autoPlay.empty() && timelines && timelines->getAutoPlayTimeline() != view.autoPlay)
+            problem("autoPlay", "must be " + quote(view.autoPlay) + ": " + view.className +
+                                    " waits for it and nothing else starts it");
+    }
+
+    // What else the reader warned of, with the atlases that hold a frame this layout lacks.
+    void reportReaderWarnings() const {
+        for (const auto& warning : reader.getWarnings()) {
+            std::string path, message;
+            splitReaderMessage(warning, file, path, message);
+            if (isBindingWarning(message)) continue;
+            static const std::regex frameMessage("no picture frame named \"([^\"]+)\"");
+            std::smatch match;
+            if (std::regex_search(message, match, frameMessage)) {
+                std::vector<std::string> atlases = context.files.atlasesWithFrame(match[1].str());
+                if (!atlases.empty()) message += "; it is in " + listOf(atlases, "and");
+            }
+            problem(path, message);
+        }
+    }
+};
+
+}  // namespace
+
 void LayoutRules::checkView(ContentContext& context, const common::ViewInfo& view) {
     const std::string file = view.layoutFile();
-    const std::string& cls = view.className;
-    auto problem = [&](const std::string& path, const std::string& message) {
-        context.report.add(file, path, message);
-    };
     if (!context.files.exists(file)) {
-        problem(ContentReport::WholeFile, "missing: " + cls + " reads it");
+        context.report.add(file, ContentReport::WholeFile, "missing: " + view.className + " reads it");
         return;
     }
 
@@ -110,92 +225,18 @@ void LayoutRules::checkView(ContentContext& context, const common::ViewInfo& vie
     if (!root) {
         std::string path, message;
         splitReaderMessage(reader.getLastError(), file, path, message);
-        problem(path, message);
+        context.report.add(file, path, message);
         return;
     }
-    context.layouts[cls] = ReadLayout{root, reader.getAnimationManager(), reader.getBindings()};
+    context.layouts[view.className] = ReadLayout{root, reader.getAnimationManager(), reader.getBindings()};
 
-    const bool rootIsView = view.isView(root.get());
-    if (!rootIsView)
-        problem("root", std::string("is a ") + root->getTypeName() + ", not a " + cls + " (" +
-                            view.rootName() + "): its \"class\" must be " + quote(cls));
-
-    std::map<std::string, std::vector<const engine::LayoutBinding*>> members;
-    for (const auto& b : reader.getBindings())
-        if (b.kind == engine::LayoutBinding::Kind::Member) members[b.name].push_back(&b);
-
-    for (const auto& m : view.members) {
-        const std::string path = "member/" + m.name;
-        auto found = members.find(m.name);
-        if (found == members.end()) {
-            problem(path, "missing: " + cls + " needs " + kindPhrase(m.kind) +
-                              " with \"member\": " + quote(m.name));
-            continue;
-        }
-        if (found->second.size() > 1)
-            problem(path,
-                    "bound by " + std::to_string(found->second.size()) + " nodes; only the last is kept");
-        if (found->second.back()->targetIsOwner)
-            problem(path, "targets the owner, which takes no members: " + cls + " takes them from the root");
-        std::vector<engine::Node*> nodes;
-        collectMemberNodes(root.get(), m.name, nodes);
-        for (engine::Node* node : nodes) {
-            // The class's own binding is exact (a member may want a kind the name does not tell).
-            bool ok = rootIsView ? m.bind(root.get(), node) : nodeHasKind(node, m.kind);
-            if (!ok)
-                problem(path, std::string("is a ") + node->getTypeName() + "; " + cls + " needs " +
-                                  (nodeHasKind(node, m.kind) ? "another kind of node" : kindPhrase(m.kind)) +
-                                  " (the member stays empty)");
-        }
-    }
-    for (const auto& [name, bindings] : members)
-        if (!view.findMember(name))
-            problem("member/" + name, cls + " has no member of this name; nothing in the code reaches " +
-                                          bindings.front()->nodePath);
-
-    for (const auto& b : reader.getBindings()) {
-        if (b.kind == engine::LayoutBinding::Kind::Member || b.bound) continue;
-        const bool control = b.kind == engine::LayoutBinding::Kind::ControlSelector;
-        const auto& own = control ? view.controlSelectors : view.menuSelectors;
-        const auto& other = control ? view.menuSelectors : view.controlSelectors;
-        std::string why;
-        if (b.targetIsOwner)
-            why = "targets the owner, which resolves no selectors: " + cls + " resolves them from the root";
-        else if (!contains(own, b.name) && contains(other, b.name))
-            why = cls + " has it for " + (control ? "menu items" : "buttons") + ", not for " +
-                  (control ? "buttons" : "menu items");
-        else if (!rootIsView)
-            why = "not resolved: the root is not a " + cls;
-        else
-            why = cls + " resolves no " + (control ? "button" : "menu item") + " selector of this name";
-        problem("selector/" + b.name, why + "; " + b.nodePath + " does nothing");
-    }
-
-    engine::AnimationManager* timelines = reader.getAnimationManager();
-    for (const auto& t : view.timelines)
-        if (!timelines || !timelines->hasTimeline(t))
-            problem("timeline/" + t, "missing: " + cls + " plays it");
-    if (!view.autoPlay.empty() && timelines && timelines->getAutoPlayTimeline() != view.autoPlay)
-        problem("autoPlay",
-                "must be " + quote(view.autoPlay) + ": " + cls + " waits for it and nothing else starts it");
-
-    if (view.needsDialogContainer && !root->getChildByTag(DialogContainerTag))
-        problem("root",
-                "has no child with tag 88: " + cls + " opens dialogs with show(), which puts them there");
-
-    for (const auto& warning : reader.getWarnings()) {
-        std::string path, message;
-        splitReaderMessage(warning, file, path, message);
-        if (isBindingWarning(message)) continue;
-        // Say where a frame that the layout's atlases lack can be found.
-        static const std::regex frameMessage("no picture frame named \"([^\"]+)\"");
-        std::smatch match;
-        if (std::regex_search(message, match, frameMessage)) {
-            std::vector<std::string> atlases = context.files.atlasesWithFrame(match[1].str());
-            if (!atlases.empty()) message += "; it is in " + listOf(atlases, "and");
-        }
-        problem(path, message);
-    }
+    const ViewCheck check{context, view, file, reader, root.get(), view.isView(root.get())};
+    check.checkRootClass();
+    check.checkMembers();
+    check.checkSelectors();
+    check.checkTimelines();
+    check.checkDialogContainer();
+    check.reportReaderWarnings();
 }
 
 }  // namespace content
