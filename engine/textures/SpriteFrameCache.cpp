@@ -62,6 +62,102 @@ std::string withoutExtension(const std::string& name) {
     return name.substr(0, dot);
 }
 
+// An atlas's property list that has frames and a format this cache reads.
+struct AtlasList {
+    Value root;
+    int format = 2;
+    const Value& frames() const { return valueAt(root.asValueMap(), "frames"); }
+};
+
+std::optional<AtlasList> readAtlasList(const std::string& path) {
+    auto bytes = FileUtils::getInstance().readFile(path);
+    if (!bytes) {
+        log("SpriteFrameCache: cannot read atlas %s", path.c_str());
+        return std::nullopt;
+    }
+    plist::ParseResult parsed = plist::parse(*bytes, path);
+    if (!parsed.ok()) {
+        log("SpriteFrameCache: %s", parsed.error.c_str());
+        return std::nullopt;
+    }
+    AtlasList atlas{std::move(parsed.value)};
+    if (atlas.root.getType() != Value::Type::Map || atlas.frames().getType() != Value::Type::Map) {
+        log("SpriteFrameCache: %s: key \"frames\": expected a dictionary of frames", path.c_str());
+        return std::nullopt;
+    }
+    const Value& formatValue = valueAt(valueAt(atlas.root.asValueMap(), "metadata").asValueMap(), "format");
+    atlas.format = formatValue.isNull() ? 2 : formatValue.asInt();
+    if (atlas.format != 1 && atlas.format != 2) {
+        log("SpriteFrameCache: %s: key \"metadata/format\": expected 1 or 2, got %d", path.c_str(),
+            atlas.format);
+        return std::nullopt;
+    }
+    return atlas;
+}
+
+// The texture lies beside the list; its name may not lead out of the atlas folder.
+Texture* atlasTexture(const std::string& path, const ValueMap& metadata) {
+    std::vector<std::string> candidates;
+    for (const char* key : {"textureFileName", "realTextureFileName"}) {
+        std::string name = valueAt(metadata, key).asString();
+        if (name.empty()) continue;
+        if (!isPlainRelativeName(name)) {
+            log("SpriteFrameCache: %s: key \"metadata/%s\": \"%s\" must be a file name beside the atlas",
+                path.c_str(), key, name.c_str());
+            return nullptr;
+        }
+        candidates.push_back(directoryOf(path) + name);
+    }
+    if (candidates.empty()) candidates.push_back(withoutExtension(path) + ".png");
+    for (const auto& c : candidates)
+        if (FileUtils::getInstance().isFileExist(c)) {
+            if (Texture* texture = TextureCache::getInstance().addImage(c)) return texture;
+            break;
+        }
+    log("SpriteFrameCache: %s: texture \"%s\" not found or not usable", path.c_str(),
+        candidates.front().c_str());
+    return nullptr;
+}
+
+// Where one frame lies in the texture and how it stands in its untrimmed picture.
+struct FrameShape {
+    Rect rect;
+    bool rotated = false;
+    Vec2 offset;
+    Size sourceSize;
+};
+
+// A frame entry that is malformed or reaches outside the texture is logged and skipped.
+std::optional<FrameShape> readFrame(const std::string& path, const std::string& name, const ValueMap& f,
+                                    int format, Size texture) {
+    auto bad = [&](const char* key, const char* expected) {
+        log("SpriteFrameCache: %s: key \"frames/%s/%s\": expected %s; frame skipped", path.c_str(),
+            name.c_str(), key, expected);
+        return std::nullopt;
+    };
+    auto rect = parseNumbers(valueAt(f, "frame").asString(), 4);
+    if (!rect) return bad("frame", "\"{{x,y},{w,h}}\"");
+    const Value& offsetValue = valueAt(f, "offset");
+    auto offset = offsetValue.isNull() ? std::vector<float>{0, 0} : parseNumbers(offsetValue.asString(), 2);
+    if (!offset) return bad("offset", "\"{x,y}\"");
+    const Value& sourceValue = valueAt(f, "sourceSize");
+    std::optional<std::vector<float>> source = std::vector<float>{0, 0};
+    if (!sourceValue.isNull()) source = parseNumbers(sourceValue.asString(), 2);
+    if (!source || (*source)[0] < 0 || (*source)[1] < 0)
+        return bad("sourceSize", "\"{w,h}\" with sizes of zero or more");
+    FrameShape shape;
+    shape.rotated = format == 2 && valueAt(f, "rotated").asBool();
+    const Rect& r = shape.rect = Rect((*rect)[0], (*rect)[1], (*rect)[2], (*rect)[3]);
+    float areaW = shape.rotated ? r.size.height : r.size.width;
+    float areaH = shape.rotated ? r.size.width : r.size.height;
+    if (r.origin.x < 0 || r.origin.y < 0 || r.size.width < 0 || r.size.height < 0 ||
+        r.origin.x + areaW > texture.width || r.origin.y + areaH > texture.height)
+        return bad("frame", "a rectangle inside the texture");
+    shape.offset = Vec2((*offset)[0], (*offset)[1]);
+    shape.sourceSize = Size((*source)[0], (*source)[1]);
+    return shape;
+}
+
 }  // namespace
 
 SpriteFrameCache& SpriteFrameCache::getInstance() {
@@ -90,94 +186,18 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         return false;
     }
     if (files_.count(path)) return true;
-    auto bytes = FileUtils::getInstance().readFile(path);
-    if (!bytes) {
-        log("SpriteFrameCache: cannot read atlas %s", path.c_str());
-        return false;
-    }
-    plist::ParseResult parsed = plist::parse(*bytes, path);
-    if (!parsed.ok()) {
-        log("SpriteFrameCache: %s", parsed.error.c_str());
-        return false;
-    }
-    const ValueMap& root = parsed.value.asValueMap();
-    const Value& framesValue = valueAt(root, "frames");
-    if (parsed.value.getType() != Value::Type::Map || framesValue.getType() != Value::Type::Map) {
-        log("SpriteFrameCache: %s: key \"frames\": expected a dictionary of frames", path.c_str());
-        return false;
-    }
-    const ValueMap& metadata = valueAt(root, "metadata").asValueMap();
-    const Value& formatValue = valueAt(metadata, "format");
-    int format = formatValue.isNull() ? 2 : formatValue.asInt();
-    if (format != 1 && format != 2) {
-        log("SpriteFrameCache: %s: key \"metadata/format\": expected 1 or 2, got %d", path.c_str(), format);
-        return false;
-    }
-
-    // The texture lies beside the list; its name may not lead out of the atlas folder.
-    std::vector<std::string> candidates;
-    for (const char* key : {"textureFileName", "realTextureFileName"}) {
-        std::string name = valueAt(metadata, key).asString();
-        if (name.empty()) continue;
-        if (!isPlainRelativeName(name)) {
-            log("SpriteFrameCache: %s: key \"metadata/%s\": \"%s\" must be a file name beside the atlas",
-                path.c_str(), key, name.c_str());
-            return false;
-        }
-        candidates.push_back(directoryOf(path) + name);
-    }
-    if (candidates.empty()) candidates.push_back(withoutExtension(path) + ".png");
-    Texture* texture = nullptr;
-    for (const auto& c : candidates) {
-        if (FileUtils::getInstance().isFileExist(c)) {
-            texture = TextureCache::getInstance().addImage(c);
-            break;
-        }
-    }
-    if (!texture) {
-        log("SpriteFrameCache: %s: texture \"%s\" not found or not usable", path.c_str(),
-            candidates.front().c_str());
-        return false;
-    }
+    std::optional<AtlasList> atlas = readAtlasList(path);
+    if (!atlas) return false;
+    Texture* texture = atlasTexture(path, valueAt(atlas->root.asValueMap(), "metadata").asValueMap());
+    if (!texture) return false;
 
     std::vector<std::string>& names = files_[path];
-    const float texW = static_cast<float>(texture->getPixelsWide());
-    const float texH = static_cast<float>(texture->getPixelsHigh());
-    for (const auto& item : framesValue.asValueMap()) {
-        const std::string& name = item.first;
-        const ValueMap& f = item.second.asValueMap();
-        auto bad = [&](const char* key, const char* expected) {
-            log("SpriteFrameCache: %s: key \"frames/%s/%s\": expected %s; frame skipped", path.c_str(),
-                name.c_str(), key, expected);
-        };
-        auto rect = parseNumbers(valueAt(f, "frame").asString(), 4);
-        if (!rect) {
-            bad("frame", "\"{{x,y},{w,h}}\"");
-            continue;
-        }
-        const Value& offsetValue = valueAt(f, "offset");
-        auto offset =
-            offsetValue.isNull() ? std::vector<float>{0, 0} : parseNumbers(offsetValue.asString(), 2);
-        if (!offset) {
-            bad("offset", "\"{x,y}\"");
-            continue;
-        }
-        const Value& sourceValue = valueAt(f, "sourceSize");
-        std::optional<std::vector<float>> source = std::vector<float>{0, 0};
-        if (!sourceValue.isNull()) source = parseNumbers(sourceValue.asString(), 2);
-        if (!source || (*source)[0] < 0 || (*source)[1] < 0) {
-            bad("sourceSize", "\"{w,h}\" with sizes of zero or more");
-            continue;
-        }
-        bool rotated = format == 2 && valueAt(f, "rotated").asBool();
-        Rect r((*rect)[0], (*rect)[1], (*rect)[2], (*rect)[3]);
-        float areaW = rotated ? r.size.height : r.size.width;
-        float areaH = rotated ? r.size.width : r.size.height;
-        if (r.origin.x < 0 || r.origin.y < 0 || r.size.width < 0 || r.size.height < 0 ||
-            r.origin.x + areaW > texW || r.origin.y + areaH > texH) {
-            bad("frame", "a rectangle inside the texture");
-            continue;
-        }
+    const Size textureSize(static_cast<float>(texture->getPixelsWide()),
+                           static_cast<float>(texture->getPixelsHigh()));
+    for (const auto& [name, entry] : atlas->frames().asValueMap()) {
+        std::optional<FrameShape> shape =
+            readFrame(path, name, entry.asValueMap(), atlas->format, textureSize);
+        if (!shape) continue;
         if (auto existing = frames_.find(name); existing != frames_.end()) {
             // Kept from an earlier load of this file: it is still this file's. A name another
             // atlas got first stays that atlas's.
@@ -185,8 +205,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
             if (ours && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
             continue;
         }
-        frames_.emplace(name, SpriteFrame::create(texture, r, rotated, Vec2((*offset)[0], (*offset)[1]),
-                                                  Size((*source)[0], (*source)[1])));
+        frames_.emplace(name, SpriteFrame::create(texture, shape->rect, shape->rotated, shape->offset,
+                                                  shape->sourceSize));
         names.push_back(name);
     }
     return true;
