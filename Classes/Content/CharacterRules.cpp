@@ -93,96 +93,115 @@ void CharacterRules::check(ContentContext& context) {
     checkTalk(context);
 }
 
+namespace {
+
+// "needMoney": by date number, then by play count (and "over"), the money a date costs.
+void checkDatePrices(const TableEntry& table) {
+    TableEntry autoTable = table.child("needMoney");
+    for (const auto& [date, v] : autoTable.map()) {
+        (void)v;
+        if (TableEntry::decimalKey(date) < 1) {
+            autoTable.problem(date, "is not a date number");
+            continue;
+        }
+        TableEntry byCount = autoTable.child(date);
+        if (!byCount.isMap()) {
+            byCount.problem("", "is " + TableEntry::typeName(byCount.value()) + ", expected a dictionary");
+            continue;
+        }
+        // The price when the play count is not listed.
+        byCount.integerIn("over", 0, MaxPrice, "the money the date costs");
+        for (const auto& [count, p] : byCount.map()) {
+            (void)p;
+            if (count == "over") continue;
+            if (TableEntry::decimalKey(count) < 1)
+                byCount.problem(count, "is not a play count: the prices are keyed by count and \"over\"");
+            else
+                byCount.integerIn(count, 0, MaxPrice, "the money the date costs");
+        }
+    }
+}
+
+// An element of an array that must be a dictionary; false (reported) when it is not.
+bool isDictionaryElement(const TableEntry& element) {
+    if (element.isMap()) return true;
+    element.problem("", "is " + TableEntry::typeName(element.value()) + ", expected a dictionary");
+    return false;
+}
+
+void checkStandingPictures(ContentContext& context, const TableEntry& member,
+                           const std::vector<std::string>& atlases) {
+    const engine::ValueVector* pictures = member.array("standingPictures");
+    if (!pictures) return;
+    for (size_t i = 0; i < pictures->size(); ++i) {
+        TableEntry picture = member.element(*pictures, i, "standingPictures");
+        if (!isDictionaryElement(picture)) continue;
+        if (auto frame = picture.string("imagePath"))
+            context.files.checkFrame(CharacterTable, picture.pathOf("imagePath"), *frame, atlases);
+        checkStoryCount(picture, "enableStoryNo", Need::Required);
+    }
+}
+
+// Each ending's still, title and the text set of the member's story that opens it.
+void checkEndings(ContentContext& context, const TableEntry& member, int id) {
+    const engine::ValueVector* endings = member.array("endings");
+    if (!endings) return;
+    for (size_t i = 0; i < endings->size(); ++i) {
+        TableEntry ending = member.element(*endings, i, "endings");
+        if (!isDictionaryElement(ending)) continue;
+        if (auto still = ending.string("stillPath"))
+            context.files.checkFile(CharacterTable, ending.pathOf("stillPath"), *still, "picture");
+        ending.string("title", Need::Optional);  // the date's result card names the ending by it
+        const std::string story = CharacterRules::storyFile(id);
+        if (auto set = ending.string("enableKey"); set && !storyHasSet(context, id, *set))
+            ending.problem("enableKey", "names " + quote(*set) + ", which " + story +
+                                            " has no text set of: the still can never open");
+        else if (set && !storyLeadsTo(context, id, *set))
+            ending.problem("enableKey", "names " + quote(*set) + ", which no endingKey, nextKey or "
+                                            "nextTextKey of " + story +
+                                            " leads to: the ending and its still can never open");
+    }
+}
+
+void checkMember(ContentContext& context, const TableEntry& table, int id, const TableEntry& autoTable) {
+    const std::string key = std::to_string(id);
+    TableEntry member = table.child(key);
+    if (!member.isMap()) {
+        if (member.value().isNull())
+            table.problem(key, "missing: the game has members 1 to 5");
+        else
+            member.problem("", "is " + TableEntry::typeName(member.value()) + ", expected a dictionary");
+        return;
+    }
+    if (auto ownId = member.integer("id"); ownId && *ownId != id)
+        member.problem("id", "is " + std::to_string(*ownId) + ": it must be the entry's own key " + key);
+    for (const char* text : {"name", "romanName", "profile", "description"}) member.string(text);
+    auto atlas = member.string("plistFilePath");
+    std::vector<std::string> atlases;
+    if (atlas) {
+        atlases.push_back(*atlas);
+        context.files.checkAtlas(CharacterTable, member.pathOf("plistFilePath"), *atlas);
+    }
+    if (auto frame = member.string("serifImageName"))
+        context.files.checkFrame(CharacterTable, member.pathOf("serifImageName"), *frame, atlases);
+    checkStandingPictures(context, member, atlases);
+    checkEndings(context, member, id);
+    checkPrices(context, member, id, autoTable);
+    if (auto icon = member.string("talkIconPath"))
+        context.files.checkFrame(CharacterTable, member.pathOf("talkIconPath"), *icon, {TalkAtlas});
+    // Without it the member's chat is never listed.
+    checkStoryCount(member, "talkEnableStoryNo", Need::Required);
+}
+
+}  // namespace
+
 void CharacterRules::checkMembers(ContentContext& context) {
     const engine::Value* root = context.files.table(CharacterTable, engine::Value::Type::Map);
     if (!root) return;
     TableEntry table(context.report, CharacterTable, "", *root);
-    TableEntry autoTable = table.child("needMoney");
-    if (table.dict("needMoney")) {
-        for (const auto& [date, v] : autoTable.map()) {
-            (void)v;
-            if (TableEntry::decimalKey(date) < 1) {
-                autoTable.problem(date, "is not a date number");
-                continue;
-            }
-            TableEntry byCount = autoTable.child(date);
-            if (!byCount.isMap()) {
-                byCount.problem("",
-                                "is " + TableEntry::typeName(byCount.value()) + ", expected a dictionary");
-                continue;
-            }
-            // The price when the play count is not listed.
-            byCount.integerIn("over", 0, MaxPrice, "the money the date costs");
-            for (const auto& [count, p] : byCount.map()) {
-                (void)p;
-                if (count == "over") continue;
-                if (TableEntry::decimalKey(count) < 1)
-                    byCount.problem(count, "is not a play count: the prices are keyed by count and \"over\"");
-                else
-                    byCount.integerIn(count, 0, MaxPrice, "the money the date costs");
-            }
-        }
-    }
-    for (int id = 1; id <= Members; ++id) {
-        const std::string key = std::to_string(id);
-        TableEntry member = table.child(key);
-        if (!member.isMap()) {
-            if (member.value().isNull())
-                table.problem(key, "missing: the game has members 1 to 5");
-            else
-                member.problem("", "is " + TableEntry::typeName(member.value()) + ", expected a dictionary");
-            continue;
-        }
-        if (auto ownId = member.integer("id"); ownId && *ownId != id)
-            member.problem("id", "is " + std::to_string(*ownId) + ": it must be the entry's own key " + key);
-        for (const char* text : {"name", "romanName", "profile", "description"}) member.string(text);
-        auto atlas = member.string("plistFilePath");
-        std::vector<std::string> atlases;
-        if (atlas) {
-            atlases.push_back(*atlas);
-            context.files.checkAtlas(CharacterTable, member.pathOf("plistFilePath"), *atlas);
-        }
-        if (auto frame = member.string("serifImageName"))
-            context.files.checkFrame(CharacterTable, member.pathOf("serifImageName"), *frame, atlases);
-        if (const engine::ValueVector* pictures = member.array("standingPictures")) {
-            for (size_t i = 0; i < pictures->size(); ++i) {
-                TableEntry picture = member.element(*pictures, i, "standingPictures");
-                if (!picture.isMap()) {
-                    picture.problem(
-                        "", "is " + TableEntry::typeName(picture.value()) + ", expected a dictionary");
-                    continue;
-                }
-                if (auto frame = picture.string("imagePath"))
-                    context.files.checkFrame(CharacterTable, picture.pathOf("imagePath"), *frame, atlases);
-                checkStoryCount(picture, "enableStoryNo", Need::Required);
-            }
-        }
-        if (const engine::ValueVector* endings = member.array("endings")) {
-            for (size_t i = 0; i < endings->size(); ++i) {
-                TableEntry ending = member.element(*endings, i, "endings");
-                if (!ending.isMap()) {
-                    ending.problem("",
-                                   "is " + TableEntry::typeName(ending.value()) + ", expected a dictionary");
-                    continue;
-                }
-                if (auto still = ending.string("stillPath"))
-                    context.files.checkFile(CharacterTable, ending.pathOf("stillPath"), *still, "picture");
-                ending.string("title", Need::Optional);  // the date's result card names the ending by it
-                if (auto set = ending.string("enableKey"); set && !storyHasSet(context, id, *set))
-                    ending.problem("enableKey", "names " + quote(*set) + ", which " + storyFile(id) +
-                                                    " has no text set of: the still can never open");
-                else if (set && !storyLeadsTo(context, id, *set))
-                    ending.problem("enableKey", "names " + quote(*set) + ", which no endingKey, nextKey or "
-                                                    "nextTextKey of " + storyFile(id) +
-                                                    " leads to: the ending and its still can never open");
-            }
-        }
-        checkPrices(context, member, id, autoTable);
-        if (auto icon = member.string("talkIconPath"))
-            context.files.checkFrame(CharacterTable, member.pathOf("talkIconPath"), *icon, {TalkAtlas});
-        // Without it the member's chat is never listed.
-        checkStoryCount(member, "talkEnableStoryNo", Need::Required);
-    }
+    if (table.dict("needMoney")) checkDatePrices(table);
+    const TableEntry autoTable = table.child("needMoney");
+    for (int id = 1; id <= Members; ++id) checkMember(context, table, id, autoTable);
 }
 
 void CharacterRules::checkExpressions(ContentContext& context) {
