@@ -74,7 +74,9 @@ const std::vector<std::string>& DialogRules::codeDialogs() {
                                                    "itemPresentBuyFailure",
                                                    "itemPresentBuyTutorial",
                                                    "leaveStory",
-                                                   "quitGame"};
+                                                   "quitGame",
+                                                   "jobLocked3",
+                                                   "jobLocked4"};
     return names;
 }
 

@@ -156,7 +156,9 @@ void MenuScene::setUpButtons() {
         button->addChild(caption);
         if (!entry.count("enableCheckKey")) continue;
         if (!isUnlocked(button->getTag())) {
-            button->setEnabled(false);
+            // Shown locked (its normal picture is the locked one) but still pressable, so that a
+            // tap can say what opens it.
+            lockedButtons_.insert(button->getTag());
             continue;
         }
         auto picture = entry.find("enableSpriteFramePath");
@@ -204,6 +206,10 @@ void MenuScene::onMenu(engine::Ref* sender, engine::ControlEvent) {
     int tag = button ? button->getTag() : engine::Node::InvalidTag;
     engine::log("MenuScene::onMenu tag:%d", tag);
     if (!tutorialAllows(tag)) return;
+    if (lockedButtons_.count(tag)) {
+        explainLock(tag);
+        return;
+    }
     // Only the menu's own steps move on here; at any other step (a game resumed off the
     // highlighted path) the menu's buttons simply work.
     if (!common::TutorialProgress::isComplete() &&
@@ -213,6 +219,13 @@ void MenuScene::onMenu(engine::Ref* sender, engine::ControlEvent) {
     purgeCaches();
     auto action = menuActions().find(tag);
     if (action != menuActions().end()) action->second();
+}
+
+void MenuScene::explainLock(int tag) {
+    common::Sounds::playSE("dialog_ng");
+    // Tags 5 to 8 are jobs 1 to 4; "jobLocked3" and "jobLocked4" say what opens them.
+    if (auto dialog = CommonDialogCreator::createLayer("jobLocked" + std::to_string(tag - 4)))
+        dialog->showPriority();
 }
 
 void MenuScene::footerButtonRightCallback(engine::Ref*) {

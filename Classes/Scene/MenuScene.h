@@ -1,5 +1,7 @@
 #pragma once
 
+#include <set>
+
 #include "Common/LayoutView.h"
 #include "engine/base/Value.h"
 #include "engine/scene/Layer.h"
@@ -48,6 +50,10 @@ protected:
 private:
     void setUpButtons();
     void setUpBadge();
+    // A locked job's button still answers a tap, with why it is locked.
+    void explainLock(int tag);
+
+    std::set<int> lockedButtons_;
 };
 
 using MenuSceneLoader = ViewLoader<MenuScene, engine::LayerLoader>;

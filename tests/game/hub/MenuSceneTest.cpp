@@ -22,6 +22,17 @@ protected:
         setTutorialEnd(true);
         DataManager::getInstance().setGrantDailyBonus(true);  // most cases are not about the bonus
     }
+    // A tap on a locked job stays on the menu, plays "dialog_ng" and says what opens it.
+    void expectLockExplained(MenuScene* menu, int tag, const char* dialog) {
+        audio->clear();
+        tap(button(menu, tag));
+        frames(1);
+        EXPECT_EQ(Director::getInstance().getRunningScene()->getChildByTag(1), menu);
+        EXPECT_EQ(effects(), std::vector<std::string>{"dialog_ng"});
+        auto shown = dialogs<CommonDialog>();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0]->key, dialog);
+    }
     static void setTutorialEnd(bool done) {
         KeyValueStore::getInstance().setBoolForKey("TUTORIAL_END", done);
         KeyValueStore::getInstance().flush();
@@ -80,12 +91,18 @@ TEST_F(MenuSceneTest, JobThreeOpensAtLevelFourOfJobOneOrTwo) {
         data.setTrainingLevel(2, c.job2);
         MenuScene* menu = open();
         ControlButton* job3 = button(menu, 7);
-        EXPECT_EQ(job3->isEnabled(), c.open);
         SpriteFrame* on = SpriteFrameCache::getInstance().getSpriteFrameByName("menu/btn_job3_on.png");
         ASSERT_TRUE(on);
         EXPECT_EQ(job3->getBackgroundSpriteForState(Control::State::Normal)->getSpriteFrame() == on, c.open);
-        EXPECT_FALSE(button(menu, 8)->isEnabled());
+        if (c.open) {
+            tap(job3);
+            frames(1);
+            EXPECT_EQ(Director::getInstance().getRunningScene()->getSceneName(), "TrainingScene");
+        } else {
+            expectLockExplained(menu, 7, "jobLocked3");
+        }
     }
+    expectLockExplained(open(), 8, "jobLocked4");
 }
 
 TEST_F(MenuSceneTest, AnUnlockedPictureDroppedByAPurgeComesBack) {
@@ -103,9 +120,12 @@ TEST_F(MenuSceneTest, AnUnlockedPictureDroppedByAPurgeComesBack) {
 TEST_F(MenuSceneTest, JobFourOpensOnceAnyFifthDateHasBeenSeen) {
     auto& data = DataManager::getInstance();
     data.setCharaStoryCountLog(2, 4, 3);
-    EXPECT_FALSE(button(open(), 8)->isEnabled());
+    expectLockExplained(open(), 8, "jobLocked4");
     data.setCharaStoryCountLog(4, 5, 1);
-    EXPECT_TRUE(button(open(), 8)->isEnabled());
+    MenuScene* menu = open();
+    tap(button(menu, 8));
+    frames(1);
+    EXPECT_EQ(Director::getInstance().getRunningScene()->getSceneName(), "TrainingScene");
 }
 
 TEST_F(MenuSceneTest, TalkBadgeShowsTheUnreadCount) {
