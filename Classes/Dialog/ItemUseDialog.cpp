@@ -52,7 +52,7 @@ void ItemUseDialog::onYes(engine::Ref*, engine::ControlEvent) {
     if (used_ || closed_) return;
     used_ = true;
     common::Sounds::playSE("ok");
-    if (labelText) labelText->setString("使用了道具。\n「关闭」后起效。");
+    if (labelText) labelText->setString("道具已经用上了！\n点「关闭」后生效。");
     for (engine::ControlButton* b : {btnYes.get(), btnNo.get()})
         if (b) {
             b->setEnabled(false);

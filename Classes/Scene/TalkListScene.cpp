@@ -87,10 +87,7 @@ void TalkListScene::addRows() {
         if (!row) continue;
         row->setAnchorPoint(engine::Vec2(0, 1));
         row->setPositionY(y);
-        if (row->labelLastTalk) {
-            row->labelLastTalk->setString(last.text);
-            row->labelLastTalk->setDimensions(410, 30);
-        }
+        row->setLastTalk(last.text, engine::Size(410, 30));
         if (row->labelLastTalkDate) row->labelLastTalkDate->setString(last.time);
         // Found by the script driver as "talkRow1" … "talkRow5".
         row->setName("talkRow" + std::to_string(id));

@@ -74,9 +74,10 @@ void TalkScene::onEnter() {
 }
 
 void TalkScene::createEditBox() {
+    // Inside the bar's input frame, which keeps clear of the screen's edge.
     editBox =
-        engine::EditBox::create(engine::Size(510, 95), engine::Scale9Sprite::create("spacer.png").get());
-    editBox->setPosition(395, 40.3f);
+        engine::EditBox::create(engine::Size(450, 80), engine::Scale9Sprite::create("spacer.png").get());
+    editBox->setPosition(385, 70);
     editBox->setFont(SystemFont, 32);
     editBox->setFontColor(engine::Color3B(0, 0, 0));
     editBox->setReturnType(engine::EditBox::ReturnType::Send);

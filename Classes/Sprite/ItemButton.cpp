@@ -128,6 +128,13 @@ void ItemButton::createActionButton() {
     button->addTouchEventListener(
         [this, handler](engine::Ref* sender, Type type) { (this->*handler)(sender, type); });
     button->setEnabled(enabled);
+    // Using and giving have no price to show: the button says what it does.
+    if (listKind == KindHeld || listKind == KindPresent) {
+        button->setTitleFontName("fonts/main.fnt");
+        button->setTitleFontSize(26);
+        button->setTitleColor(engine::Color3B::black());
+        button->setTitleText(listKind == KindHeld ? "使用" : "送出");
+    }
     addChild(button);
 }
 

@@ -35,7 +35,7 @@ void TalkCharacter::setFontSize(engine::Label* label, float size) {
         label->setSystemFontSize(size);
 }
 
-void TalkCharacter::fitBalloon(engine::Label* label, engine::Scale9Sprite* balloon) {
+void TalkCharacter::fitBalloon(engine::Label* label, engine::Scale9Sprite* balloon, float wrap) {
     if (!label) return;
     // A label inside the balloon keeps its offset from the balloon's centre as the balloon grows.
     bool inBalloon = balloon && label->getParent() == balloon;
@@ -46,13 +46,13 @@ void TalkCharacter::fitBalloon(engine::Label* label, engine::Scale9Sprite* ballo
     }
     label->setDimensions(0, 0);
     engine::Size natural = label->getContentSize();
-    if (natural.width < WrapWidth)
+    if (natural.width < wrap)
         label->setDimensions(natural.width, natural.height);
     else
-        label->setDimensions(WrapWidth, 0);  // the height follows the wrapped lines
+        label->setDimensions(wrap, 0);  // the height follows the wrapped lines
     if (!balloon) return;
     const engine::Size& text = label->getContentSize();
-    balloon->setPreferredSize(engine::Size(text.width + BalloonPadding, text.height + BalloonPadding));
+    balloon->setPreferredSize(engine::Size(text.width + BalloonPaddingX, text.height + BalloonPaddingY));
     if (inBalloon) {
         const engine::Size& after = balloon->getContentSize();
         label->setPosition(engine::Vec2(after.width / 2, after.height / 2) + offset);
@@ -90,7 +90,7 @@ void TalkCharacter::onEnter() {
         setFontSize(labelContents, 23);
         labelContents->setColor(engine::Color3B::black());
     }
-    fitBalloon(labelContents, imgBalloon9Sprite);
+    fitBalloon(labelContents, imgBalloon9Sprite, CharacterWrapWidth);
 
     engine::Size iconSize = getContentSize();
     engine::Size balloon = imgBalloon9Sprite ? imgBalloon9Sprite->getPreferredSize() : engine::Size();

@@ -10,18 +10,23 @@
 // his name above a balloon that fits the text, and the time at the balloon's foot.
 class TalkCharacter : public LayoutView<TalkCharacter, engine::Sprite> {
 public:
-    // Text wider than this wraps; the balloon is the text plus BalloonPadding on each axis.
+    // Text wider than this wraps: a player's post at WrapWidth, a character's narrower, so that
+    // the time beside his balloon stays on the screen. The balloon is the text plus the padding:
+    // room for the tail and a margin on every side.
     static constexpr float WrapWidth = 405;
-    static constexpr float BalloonPadding = 25;
+    static constexpr float CharacterWrapWidth = 360;
+    static constexpr float BalloonPaddingX = 44;
+    static constexpr float BalloonPaddingY = 28;
 
     static const view::MemberTable<TalkCharacter>& members();
 
     void onEnter() override;
     const char* getTypeName() const override { return "TalkCharacter"; }
 
-    // Wraps the label at WrapWidth (or fixes it at its natural size below that) and sizes the
-    // balloon around it, keeping the label where the layout put it against the balloon's centre.
-    static void fitBalloon(engine::Label* label, engine::Scale9Sprite* balloon);
+    // Wraps the label at `wrap` (or fixes it at its natural size below that) and sizes the
+    // balloon around it, keeping the label where the layout put it against the balloon's centre
+    // (off the tail's side).
+    static void fitBalloon(engine::Label* label, engine::Scale9Sprite* balloon, float wrap);
     // The font size of a label in either kind of font.
     static void setFontSize(engine::Label* label, float size);
     // A black "%H:%M" time label of the system font at size 20.

@@ -1,6 +1,8 @@
 #include "Sprite/TalkListBase.h"
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "Common/DataManager.h"
 #include "Common/Sounds.h"
@@ -88,4 +90,34 @@ void TalkListBase::onBtn(engine::Ref*, engine::ControlEvent) {
     auto thread = TalkScene::createScene(characterInfo);
     engine::Director::getInstance().replaceScene(
         engine::TransitionSlideIn::create(0.25f, thread.get(), engine::TransitionSlideIn::From::Right));
+}
+
+void TalkListBase::setLastTalk(const std::string& text, const engine::Size& box) {
+    if (!labelLastTalk) return;
+    std::string line = text;
+    for (char& c : line)
+        if (c == '\n' || c == '\r') c = ' ';
+    labelLastTalk->setDimensions(box.width, box.height);
+    labelLastTalk->setString(line);
+    if (labelLastTalk->getStringNumLines() <= 1) return;
+    // Where each character starts, so the text is only ever cut between characters.
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < line.size(); ++i)
+        if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) starts.push_back(i);
+    // The longest start that still fits one line with the ellipsis.
+    size_t lo = 0, hi = starts.size();
+    while (lo + 1 < hi) {
+        size_t mid = (lo + hi) / 2;
+        labelLastTalk->setString(line.substr(0, starts[mid]) + "…");
+        if (labelLastTalk->getStringNumLines() <= 1)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    // Punctuation or dots left at the cut would run into the ellipsis.
+    std::string kept = line.substr(0, starts[lo]);
+    for (const char* tail : {"…", "，", "、", "。", " "})
+        while (kept.size() >= std::strlen(tail) && kept.compare(kept.size() - std::strlen(tail), std::string::npos, tail) == 0)
+            kept.erase(kept.size() - std::strlen(tail));
+    labelLastTalk->setString(kept + "…");
 }

@@ -14,6 +14,9 @@ public:
 
     void onEnter() override;
     void onBtn(engine::Ref* sender, engine::ControlEvent event);
+    // The newest message on one line of the row's box (width x height): a longer one is cut
+    // and ends with "…"; line breaks read as spaces.
+    void setLastTalk(const std::string& text, const engine::Size& box);
     const char* getTypeName() const override { return "TalkListBase"; }
 
     engine::RefPtr<engine::Sprite> imgIcon;

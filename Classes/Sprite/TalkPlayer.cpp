@@ -39,7 +39,7 @@ void TalkPlayer::onEnter() {
         }
         labelContents->setColor(engine::Color3B::black());
     }
-    TalkCharacter::fitBalloon(labelContents, imgBalloon9Sprite);
+    TalkCharacter::fitBalloon(labelContents, imgBalloon9Sprite, TalkCharacter::WrapWidth);
 
     auto stamp = record.find("post_timestamp");
     if (stamp == record.end()) return;

@@ -36,8 +36,15 @@ CheckedFrame::CheckedFrame(const DrawnScene& drawn) : drawn_(drawn) {
         auto* label = dynamic_cast<const engine::Label*>(qs[i].node->getParent());
         if (!label) continue;
         labelOf_[i] = label;
-        if (i > top_ && !isFaded(i)) letters_[label].push_back(i);
+        // A letter a list has scrolled out of view is not seen at all.
+        engine::Rect shown = shownBounds(i);
+        if (i > top_ && !isFaded(i) && shown.size.width > 0 && shown.size.height > 0) letters_[label].push_back(i);
     }
+}
+
+engine::Rect CheckedFrame::shownBounds(size_t i) const {
+    const DrawnQuad& q = quads()[i];
+    return q.clipped ? q.bounds.intersection(q.clip) : q.bounds;
 }
 
 size_t CheckedFrame::opaqueBelow(engine::Vec2 p, size_t before, const std::function<bool(size_t)>& take) const {

@@ -40,6 +40,8 @@ public:
     // The label quad i is a letter of; null for other quads.
     const engine::Label* labelOf(size_t i) const { return labelOf_[i]; }
     bool isFaded(size_t i) const { return quads()[i].tint.a <= FadedOut; }
+    // The part of quad i that its clip lets through (all of it when unclipped).
+    engine::Rect shownBounds(size_t i) const;
 
     // The topmost quad under `before` (down to the top layer's base) that is opaque at p and
     // passes `take`; quads().size() when none.

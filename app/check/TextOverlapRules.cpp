@@ -19,9 +19,9 @@ engine::Rect inset(const engine::Rect& r, float f) {
 }
 
 engine::Rect unionOf(const CheckedFrame& frame, const std::vector<size_t>& letters) {
-    engine::Rect u = frame.quads()[letters.front()].bounds;
+    engine::Rect u = frame.shownBounds(letters.front());
     for (size_t i : letters) {
-        const engine::Rect& b = frame.quads()[i].bounds;
+        engine::Rect b = frame.shownBounds(i);
         float x0 = std::min(u.minX(), b.minX()), y0 = std::min(u.minY(), b.minY());
         float x1 = std::max(u.maxX(), b.maxX()), y1 = std::max(u.maxY(), b.maxY());
         u = engine::Rect(x0, y0, x1 - x0, y1 - y0);
@@ -31,9 +31,9 @@ engine::Rect unionOf(const CheckedFrame& frame, const std::vector<size_t>& lette
 
 bool lettersMeet(const CheckedFrame& frame, const std::vector<size_t>& a, const std::vector<size_t>& b) {
     for (size_t i : a) {
-        engine::Rect ra = inset(frame.quads()[i].bounds, LetterInset);
+        engine::Rect ra = inset(frame.shownBounds(i), LetterInset);
         for (size_t j : b) {
-            engine::Rect m = ra.intersection(inset(frame.quads()[j].bounds, LetterInset));
+            engine::Rect m = ra.intersection(inset(frame.shownBounds(j), LetterInset));
             if (m.size.width > 0.5f && m.size.height > 0.5f) return true;
         }
     }

@@ -48,7 +48,7 @@ void checkScreenEdges(const CheckedFrame& frame, const engine::Label* label, con
     Worst worst;
     for (size_t i : letters) {
         float o[SideCount];
-        overruns(frame.quads()[i].bounds, frame.drawn().screen(), o);
+        overruns(frame.shownBounds(i), frame.drawn().screen(), o);
         worst.take(o, all);
     }
     if (worst.side >= 0)
@@ -64,8 +64,7 @@ void checkBox(const CheckedFrame& frame, const engine::Label* label, const std::
     engine::AffineTransform toLabel = label->getNodeToWorldTransform().inverse();
     Worst worst;
     for (size_t i : letters) {
-        const DrawnQuad& q = frame.quads()[i];
-        engine::Rect local = toLabel.applyToRect(q.bounds);
+        engine::Rect local = toLabel.applyToRect(frame.shownBounds(i));
         float o[SideCount];
         overruns(local, engine::Rect(0, 0, box.width, box.height), o);
         worst.take(o, sides);

@@ -50,7 +50,7 @@ TEST_F(ItemsTest, TheUseDialogAsksThenHandsTheItemOverOnlyWhenClosed) {
 
     audio->clear();
     tap(dialog->btnYes);
-    EXPECT_EQ(dialog->labelText->getString(), "使用了道具。\n「关闭」后起效。");
+    EXPECT_EQ(dialog->labelText->getString(), "道具已经用上了！\n点「关闭」后生效。");
     EXPECT_FALSE(dialog->btnYes->isVisible());
     EXPECT_FALSE(dialog->btnNo->isVisible());
     EXPECT_TRUE(dialog->btnClose->isVisible());

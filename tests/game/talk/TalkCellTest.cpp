@@ -19,7 +19,7 @@ protected:
     engine::RefPtr<engine::Scene> stage;
 };
 
-TEST_F(TalkCellTest, BalloonsFitTheTextAndWrapAtFourHundredFive) {
+TEST_F(TalkCellTest, BalloonsFitTheTextWithMarginsAndWrapBeforeTheTimeLeavesTheScreen) {
     struct Case {
         std::string text;
         bool wraps;
@@ -35,25 +35,34 @@ TEST_F(TalkCellTest, BalloonsFitTheTextAndWrapAtFourHundredFive) {
         ASSERT_TRUE(his && mine);
         stage->addChild(his);
         stage->addChild(mine);
-        for (auto [label, balloon] : {std::pair{his->labelContents.get(), his->imgBalloon9Sprite.get()},
-                                      std::pair{mine->labelContents.get(), mine->imgBalloon9Sprite.get()}}) {
+        struct Cell {
+            engine::Label* label;
+            engine::Scale9Sprite* balloon;
+            float wrap;
+        };
+        for (Cell cell : {Cell{his->labelContents.get(), his->imgBalloon9Sprite.get(), TalkCharacter::CharacterWrapWidth},
+                          Cell{mine->labelContents.get(), mine->imgBalloon9Sprite.get(), TalkCharacter::WrapWidth}}) {
+            engine::Label* label = cell.label;
+            engine::Scale9Sprite* balloon = cell.balloon;
             engine::Size text = label->getContentSize();
             if (c.wraps) {
-                EXPECT_FLOAT_EQ(text.width, TalkCharacter::WrapWidth);
+                EXPECT_FLOAT_EQ(text.width, cell.wrap);
                 EXPECT_GT(label->getStringNumLines(), 1);
             } else {
-                EXPECT_LT(text.width, TalkCharacter::WrapWidth);
+                EXPECT_LT(text.width, cell.wrap);
                 EXPECT_EQ(label->getDimensions(), text);  // fixed at its natural size
                 EXPECT_EQ(label->getStringNumLines(), 1);
             }
-            EXPECT_EQ(balloon->getPreferredSize(), engine::Size(text.width + 25, text.height + 25));
+            EXPECT_EQ(balloon->getPreferredSize(), engine::Size(text.width + TalkCharacter::BalloonPaddingX,
+                                                                text.height + TalkCharacter::BalloonPaddingY));
             EXPECT_EQ(label->getColor(), engine::Color3B::black());
-            // The text stays inside its balloon however the balloon grew.
+            // The text keeps a margin inside its balloon however the balloon grew (the tail's
+            // side takes more).
             engine::Rect box = label->getBoundingBox();
-            EXPECT_GE(box.minX(), 0);
-            EXPECT_LE(box.maxX(), balloon->getContentSize().width);
-            EXPECT_GE(box.minY(), 0);
-            EXPECT_LE(box.maxY(), balloon->getContentSize().height);
+            EXPECT_GE(box.minX(), 8);
+            EXPECT_LE(box.maxX(), balloon->getContentSize().width - 8);
+            EXPECT_GE(box.minY(), 8);
+            EXPECT_LE(box.maxY(), balloon->getContentSize().height - 8);
         }
         EXPECT_FLOAT_EQ(his->labelContents->getSystemFontSize(), 23);
         EXPECT_FLOAT_EQ(mine->labelContents->getSystemFontSize(), 24);

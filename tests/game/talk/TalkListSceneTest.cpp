@@ -106,6 +106,29 @@ TEST_F(TalkListSceneTest, TalkTabShowsTheNewestPostItsTimeAndTheUnreadBadge) {
     EXPECT_FALSE(three->imgBadge->isVisible());
 }
 
+TEST_F(TalkListSceneTest, ANewestPostTooLongForTheRowIsCutWithAnEllipsis) {
+    unlock(1);
+    int t = localNoon(0);
+    const std::string longPost = "今天训练结束以后，我一个人在河堤上又跑了三圈，\n看到晚霞的时候突然很想告诉你……";
+    post(1, "character", t, false, longPost);
+    TalkListScene* list = open(TalkListScene::ModeTalk);
+    ASSERT_TRUE(list);
+    engine::Label* last = row(list, 1)->labelLastTalk.get();
+    const std::string shown = last->getString();
+    EXPECT_EQ(last->getStringNumLines(), 1);
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown.substr(shown.size() - 3), "…");
+    EXPECT_NE(shown.substr(shown.size() - 6), "……") << "no dots left over from the cut";
+    EXPECT_EQ(shown.find('\n'), std::string::npos);
+    EXPECT_EQ(longPost.rfind(shown.substr(0, shown.size() - 3), 0), 0u) << "the start of the post, cut";
+    // Every letter lies inside the 410-wide box of the row.
+    for (int k = 0; k < last->getStringLength(); ++k) {
+        if (engine::Sprite* letter = last->getLetter(k)) {
+            EXPECT_LE(letter->getBoundingBox().maxX(), 410.5f) << k;
+        }
+    }
+}
+
 TEST_F(TalkListSceneTest, FriendsTabShowsNamesOnly) {
     unlock(2);
     post(2, "character", 1000, false, "未读");

@@ -41,8 +41,9 @@ def panel(w, h, fill, radius=24, line=LINE, lw=3, shadow=True, shine=True, inner
     return cv
 
 
-def button(w, h, color, state="normal", radius=None, icon=None):
-    """A pill button in its normal, pressed or disabled state; pressed sits lower and darker."""
+def button(w, h, color, state="normal", radius=None, icon=None, icon_x=0.5):
+    """A pill button in its normal, pressed or disabled state; pressed sits lower and darker.
+    The icon sits at `icon_x` of the width: a button with a caption keeps it clear of the words."""
     radius = radius if radius is not None else min(h / 2 - 4, 30)
     base = rgb(color)
     if state == "disabled":
@@ -61,7 +62,7 @@ def button(w, h, color, state="normal", radius=None, icon=None):
     gl = cv.mask().rect(12, top + 5, w - 12, top + (h - drop - top) * 0.45, max(radius - 8, 3))
     cv.fill(gl, with_alpha(WHITE, 110 if state != "disabled" else 60))
     if icon:
-        icon(cv, w / 2, top + (h - drop - top) / 2, min(w, h) * 0.5)
+        icon(cv, w * icon_x, top + (h - drop - top) / 2, min(w, h) * 0.5)
     return cv.result()
 
 
@@ -294,10 +295,10 @@ GLYPHS = {
 }
 
 
-def icon_button(w, h, color, glyph, state="normal", round_=True):
+def icon_button(w, h, color, glyph, state="normal", round_=True, icon_x=0.5):
     g = GLYPHS[glyph]
     return button(w, h, color, state, radius=(min(w, h) / 2 - 4) if round_ else 22,
-                  icon=lambda cv, cx, cy, s: g(cv, cx, cy, s * 1.05))
+                  icon=lambda cv, cx, cy, s: g(cv, cx, cy, s * 1.05), icon_x=icon_x)
 
 
 def glyph_picture(w, h, glyph, scale=0.9, ss=3, **kw):
@@ -400,7 +401,8 @@ def round_badge(d, color=ROSE):
     cv = Canvas(d, d, ss=3)
     m = cv.mask().ellipse(d / 2, d / 2, d / 2 - 3)
     cv.shape(m, Gradient([lighten(color, 0.3), color], box=(0, 0, 0, d)), WHITE, 2.5)
-    hl = cv.mask().ellipse(d * 0.36, d * 0.32, d * 0.14, d * 0.08)
+    # The shine stays on the rim, clear of the number in the middle.
+    hl = cv.mask().ellipse(d * 0.24, d * 0.24, d * 0.06, d * 0.04)
     cv.fill(hl, with_alpha(WHITE, 180))
     return cv.result()
 
@@ -780,14 +782,17 @@ def _specs():
     s["slider_fill.png"] = (slider_bar, (300, 24, PINK), {})
     s["slider_thumb.png"] = (slider_thumb, (48,), {})
     # Shop.
-    s["coinget_button.png"] = (icon_button, (180, 96, GOLD, "play", "normal", False), {})
+    # The footer's video button carries its words ("看视频\n领硬币") where an icon would be.
+    s["coinget_button.png"] = (button, (180, 96, GOLD), {})
     s["item_row.png"] = (item_row, (296, 260), {})
     s["use_button.png"] = (button, (130, 56, MINT), {})
     s["use_button_off.png"] = (button, (130, 56, MINT, "disabled"), {})
-    s["coin_button.png"] = (icon_button, (130, 56, GOLD, "coin", "normal", False), {})
-    s["money_button.png"] = (icon_button, (130, 56, "#B9E8C0", "money", "normal", False), {})
-    s["present_button.png"] = (icon_button, (130, 56, PINK, "heart", "normal", False), {})
-    s["present_button_off.png"] = (icon_button, (130, 56, PINK, "heart", "disabled", False), {})
+    # Price buttons: the currency's icon on the left, the price label from 0.4 of the width.
+    s["coin_button.png"] = (icon_button, (130, 56, GOLD, "coin", "normal", False, 0.2), {})
+    s["money_button.png"] = (icon_button, (130, 56, "#B9E8C0", "money", "normal", False, 0.2), {})
+    # The present button carries its caption ("送出") in the middle.
+    s["present_button.png"] = (button, (130, 56, PINK), {})
+    s["present_button_off.png"] = (button, (130, 56, PINK, "disabled"), {})
     s["price_plate.png"] = (frame_plate, (160, 40, CREAM, 20), {})
     # Menu.
     s["menu/title_logo.png"] = (logo, (480, 200), {})
