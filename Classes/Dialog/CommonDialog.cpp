@@ -186,41 +186,11 @@ void CommonDialog::addCaption(const std::string& text, float scale, float yFromT
 
 void CommonDialog::setUpByKind() {
     engine::ValueMap dialogs = engine::FileUtils::getInstance().getValueMapFromFile(DialogTable);
-    auto& data = common::DataManager::getInstance();
-    const std::string name = stringOf(characterEntry, "name");
-    const std::string cost = common::CommFunc::numberFormat(needMoney, "");
-    auto setText = [this](const std::string& text) {
-        if (labelText) labelText->setString(text);
-    };
-
-    if (kind == KindWantDate) {
-        int chara = characterEntry.count("id") ? characterEntry.at("id").asInt() : 0;
-        if (data.isStoryPlaying(chara, storyNo)) {
-            kind = KindWantDateResume;
-            useDictionary(dialogs, "wantDateResume");
-            setText(formatText(stringOf(dialogDictionary, "text"), {name}));
-        } else if (data.getMoney() < needMoney) {
-            useDictionary(dialogs, "cantDateNotEnoughMoney");
-            setText(formatText(stringOf(dialogDictionary, "text"), {cost}));
-        } else {
-            useDictionary(dialogs, "wantDate");
-            setText(formatText(stringOf(dialogDictionary, "text"), {cost, name}));
-            if (halfPrice && imgFrame) {
-                auto mark = engine::Label::createWithBitmapFont("fonts/main.fnt", "※半价",
-                                                                engine::TextHAlignment::Center);
-                mark->setVerticalAlignment(engine::TextVAlignment::Top);
-                mark->setColor(Red);
-                mark->setScale(0.5f);
-                mark->setAnchorPoint(engine::Vec2(0.5f, 1));
-                float y = labelText ? labelText->getPositionY() : imgFrame->getContentSize().height / 2;
-                mark->setPosition(imgFrame->getContentSize().width * 0.5f, y - 60);
-                imgFrame->addChild(mark);
-            }
-        }
-        addTutorialArrow();
-        return;
-    }
     switch (kind) {
+        case KindWantDate:
+            setUpDate(dialogs);
+            addTutorialArrow();
+            break;
         case KindPlain:
             useDictionary(dialogs, key);
             setText(stringOf(dialogDictionary, "text"));
@@ -231,43 +201,85 @@ void CommonDialog::setUpByKind() {
             setText(stringOf(dialogDictionary, "text"));
             break;
         case KindReview:
-            // A missing remote value reads -99, which offers the reward like any value but 1.
-            if (!common::StoredFlags::isReviewGrant() && Pellora::getReleaseStatus() != 1) {
-                kind = KindReviewGrant;
-                addCaption("限时谢礼！\n现在评分，\n就送50万金钱！", 0.64f, 120);
-                useDictionary(dialogs, "review_grant");
-            } else {
-                useDictionary(dialogs, "review");
-            }
-            setText(stringOf(dialogDictionary, "text"));
+            setUpReview(dialogs);
             break;
-        case KindHouseAd: {
-            engine::ValueMap ads =
-                engine::FileUtils::getInstance().getValueMapFromFile("gameInfos/HouseAd.plist");
-            houseAdEntry = mapOf(ads, std::to_string(houseAdNo).c_str());
-            if (houseAdEntry.empty()) engine::log("gameInfos/HouseAd.plist: no house ad \"%d\"", houseAdNo);
-            engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("atlases/houseAd.plist");
-            if (imgFrame) {
-                auto picture =
-                    engine::Sprite::createWithSpriteFrameName(stringOf(houseAdEntry, "imgFilename"));
-                picture->setAnchorPoint(engine::Vec2(0.5f, 1));
-                engine::Size frame = imgFrame->getContentSize();
-                picture->setPosition(frame.width * 0.5f, frame.height - 60);
-                imgFrame->addChild(picture);
-            }
-            useDictionary(dialogs, "houseAd");
-            const engine::ValueMap& texts = mapOf(houseAdEntry, "texts");
-            auto said = texts.find(std::to_string(data.getLastViewEndingCharacterId()));
-            setText(said != texts.end() ? said->second.asString() : stringOf(houseAdEntry, "text"));
-            if (labelText) {
-                labelText->setPositionY(170);
-                labelText->setScale(0.6f);
-            }
+        case KindHouseAd:
+            setUpHouseAd(dialogs);
             break;
-        }
         default:
             // Kinds 3 and 6 given directly, or an unknown number: no dictionary of their own.
             break;
+    }
+}
+
+void CommonDialog::setText(const std::string& text) {
+    if (labelText) labelText->setString(text);
+}
+
+void CommonDialog::setUpDate(const engine::ValueMap& dialogs) {
+    const std::string name = stringOf(characterEntry, "name");
+    const std::string cost = common::CommFunc::numberFormat(needMoney, "");
+    auto& data = common::DataManager::getInstance();
+    int chara = characterEntry.count("id") ? characterEntry.at("id").asInt() : 0;
+    if (data.isStoryPlaying(chara, storyNo)) {
+        kind = KindWantDateResume;
+        useDictionary(dialogs, "wantDateResume");
+        setText(formatText(stringOf(dialogDictionary, "text"), {name}));
+    } else if (data.getMoney() < needMoney) {
+        useDictionary(dialogs, "cantDateNotEnoughMoney");
+        setText(formatText(stringOf(dialogDictionary, "text"), {cost}));
+    } else {
+        useDictionary(dialogs, "wantDate");
+        setText(formatText(stringOf(dialogDictionary, "text"), {cost, name}));
+        if (halfPrice) addHalfPriceMark();
+    }
+}
+
+void CommonDialog::addHalfPriceMark() {
+    if (!imgFrame) return;
+    auto mark = engine::Label::createWithBitmapFont("fonts/main.fnt", "※半价", engine::TextHAlignment::Center);
+    mark->setVerticalAlignment(engine::TextVAlignment::Top);
+    mark->setColor(Red);
+    mark->setScale(0.5f);
+    mark->setAnchorPoint(engine::Vec2(0.5f, 1));
+    float y = labelText ? labelText->getPositionY() : imgFrame->getContentSize().height / 2;
+    mark->setPosition(imgFrame->getContentSize().width * 0.5f, y - 60);
+    imgFrame->addChild(mark);
+}
+
+void CommonDialog::setUpReview(const engine::ValueMap& dialogs) {
+    // A missing remote value reads -99, which offers the reward like any value but 1.
+    if (!common::StoredFlags::isReviewGrant() && Pellora::getReleaseStatus() != 1) {
+        kind = KindReviewGrant;
+        addCaption("限时谢礼！\n现在评分，\n就送50万金钱！", 0.64f, 120);
+        useDictionary(dialogs, "review_grant");
+    } else {
+        useDictionary(dialogs, "review");
+    }
+    setText(stringOf(dialogDictionary, "text"));
+}
+
+// The house ad's picture at the top of the frame and the text of the member whose ending was
+// seen last, else the ad's own.
+void CommonDialog::setUpHouseAd(const engine::ValueMap& dialogs) {
+    engine::ValueMap ads = engine::FileUtils::getInstance().getValueMapFromFile("gameInfos/HouseAd.plist");
+    houseAdEntry = mapOf(ads, std::to_string(houseAdNo).c_str());
+    if (houseAdEntry.empty()) engine::log("gameInfos/HouseAd.plist: no house ad \"%d\"", houseAdNo);
+    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("atlases/houseAd.plist");
+    if (imgFrame) {
+        auto picture = engine::Sprite::createWithSpriteFrameName(stringOf(houseAdEntry, "imgFilename"));
+        picture->setAnchorPoint(engine::Vec2(0.5f, 1));
+        engine::Size frame = imgFrame->getContentSize();
+        picture->setPosition(frame.width * 0.5f, frame.height - 60);
+        imgFrame->addChild(picture);
+    }
+    useDictionary(dialogs, "houseAd");
+    const engine::ValueMap& texts = mapOf(houseAdEntry, "texts");
+    auto said = texts.find(std::to_string(common::DataManager::getInstance().getLastViewEndingCharacterId()));
+    setText(said != texts.end() ? said->second.asString() : stringOf(houseAdEntry, "text"));
+    if (labelText) {
+        labelText->setPositionY(170);
+        labelText->setScale(0.6f);
     }
 }
 

@@ -71,6 +71,13 @@ protected:
 
 private:
     void setUpByKind();
+    void setText(const std::string& text);
+    // The date offer: resumed, too dear, or offered (with the half-price mark).
+    void setUpDate(const engine::ValueMap& dialogs);
+    void addHalfPriceMark();
+    // The review prompt, with the reward while it has not been paid and the build allows it.
+    void setUpReview(const engine::ValueMap& dialogs);
+    void setUpHouseAd(const engine::ValueMap& dialogs);
     void useDictionary(const engine::ValueMap& dialogs, const std::string& name);
     void addCaption(const std::string& text, float scale, float y);
     void addTutorialArrow();
