@@ -10,6 +10,7 @@
 #include "Dialog/StillDialog.h"
 #include "Layer/HeaderLayer.h"
 #include "Layer/ItemListLayer.h"
+#include "Sprite/ItemButton.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/platform/FileUtils.h"
@@ -248,7 +249,9 @@ void CharacterDetailLayer::onCharaPresent(engine::Ref*, engine::ControlEvent) {
     if (!acceptsProfileButtons()) return;
     engine::log("CharacterDetailLayer::onCharaPresent");
     common::Sounds::playSE("dialog");
-    if (auto presents = ItemListLayerCreator::createLayer(3, charaId, 0)) presents->showPriority();
+    if (auto presents = ItemListLayerCreator::createLayer(ItemButton::KindPresent, charaId,
+                                                          ItemListLayerCreator::NoReturn))
+        presents->showPriority();
 }
 
 void CharacterDetailLayer::onCharaReset(engine::Ref*, engine::ControlEvent) {

@@ -50,9 +50,9 @@ void FooterMenuLayer::onEnter() {
     LayoutView::onEnter();
     auto& center = engine::NotificationCenter::getInstance();
     center.addObserver(
-        this, [this](engine::Ref*) { setMoney(false); }, "footer_set_money");
+        this, [this](engine::Ref*) { setMoney(Motion::Still); }, "footer_set_money");
     center.addObserver(
-        this, [this](engine::Ref*) { setMoney(false); }, "money_update");
+        this, [this](engine::Ref*) { setMoney(Motion::Still); }, "money_update");
     center.addObserver(
         this, [this](engine::Ref*) { setPoint(false); }, "footer_set_point");
     ensureCaptions();
@@ -68,7 +68,7 @@ void FooterMenuLayer::onEnterTransitionDidFinish() {
     LayoutView::onEnterTransitionDidFinish();
     if (labelPoint) labelPoint->setScale(0.4f);
     if (labelMoney) labelMoney->setScale(0.44f);
-    setMoney(false);
+    setMoney(Motion::Still);
     setPoint(false);
 }
 
@@ -78,11 +78,11 @@ void FooterMenuLayer::onExit() {
     LayoutView::onExit();
 }
 
-void FooterMenuLayer::setMoney(bool bounce) {
+void FooterMenuLayer::setMoney(Motion motion) {
     if (labelMoney)
         labelMoney->setString(
             common::CommFunc::numberFormat(common::DataManager::getInstance().getMoney(), ""));
-    if (bounce && imgMoney)
+    if (motion == Motion::Bounce && imgMoney)
         imgMoney->runAction(
             engine::Sequence::make(engine::ScaleTo::create(0.4f, 2.0f), engine::ScaleTo::create(0.4f, 1.0f)));
 }
@@ -92,21 +92,21 @@ void FooterMenuLayer::setPoint(bool) {
 }
 
 void FooterMenuLayer::setCaption(engine::Label* caption, engine::ControlButton* button,
-                                 const std::string& text, bool bounce) {
+                                 const std::string& text, Motion motion) {
     if (caption) caption->setString(text);
-    if (bounce && button)
+    if (motion == Motion::Bounce && button)
         button->runAction(
             engine::Sequence::make(engine::ScaleTo::create(0.1f, 1.2f), engine::ScaleTo::create(0.1f, 1.0f)));
 }
 
-void FooterMenuLayer::setRightButtonString(const std::string& text, bool bounce) {
+void FooterMenuLayer::setRightButtonString(const std::string& text, Motion motion) {
     ensureCaptions();
-    setCaption(rightCaption, buttonRight, text, bounce);
+    setCaption(rightCaption, buttonRight, text, motion);
 }
 
-void FooterMenuLayer::setLeftButtonString(const std::string& text, bool bounce) {
+void FooterMenuLayer::setLeftButtonString(const std::string& text, Motion motion) {
     ensureCaptions();
-    setCaption(leftCaption, buttonLeft, text, bounce);
+    setCaption(leftCaption, buttonLeft, text, motion);
 }
 
 void FooterMenuLayer::onRight(engine::Ref*, engine::ControlEvent) {

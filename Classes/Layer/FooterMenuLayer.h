@@ -18,12 +18,15 @@ public:
     void onExit() override;
     const char* getTypeName() const override { return "FooterMenuLayer"; }
 
-    // Shows the stored money with thousands separators; with bounce the money icon pops.
-    void setMoney(bool bounce);
+    // Whether a change pops what it changed (the money icon, the button of a caption).
+    enum class Motion { Still, Bounce };
+
+    // Shows the stored money with thousands separators; with a bounce the money icon pops.
+    void setMoney(Motion motion);
     // Shows the stored coins as a plain number.
     void setPoint(bool unused);
-    void setRightButtonString(const std::string& text, bool bounce);
-    void setLeftButtonString(const std::string& text, bool bounce);
+    void setRightButtonString(const std::string& text, Motion motion);
+    void setLeftButtonString(const std::string& text, Motion motion);
 
     void onRight(engine::Ref* sender, engine::ControlEvent event);
     void onLeft(engine::Ref* sender, engine::ControlEvent event);
@@ -47,7 +50,7 @@ private:
     void ensureCaptions();
     engine::RefPtr<engine::Label> makeCaption(engine::ControlButton* button, const char* text);
     static void setCaption(engine::Label* caption, engine::ControlButton* button, const std::string& text,
-                           bool bounce);
+                           Motion motion);
 };
 
 using FooterMenuLayerLoader = ViewLoader<FooterMenuLayer, engine::LayerLoader>;

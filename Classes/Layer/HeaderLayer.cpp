@@ -114,7 +114,7 @@ void HeaderLayer::showGaugeValue(float value) {
     if (percentageLabel) percentageLabel->setString(std::to_string(static_cast<int>(value)) + "%");
 }
 
-void HeaderLayer::setCloseness(int chara, bool countUp) {
+void HeaderLayer::setCloseness(int chara, Gauge motion) {
     auto& data = common::DataManager::getInstance();
     engine::Scene* running = engine::Director::getInstance().getRunningScene();
     // In a story the date being played counts; elsewhere only the dates finished in this set.
@@ -127,7 +127,7 @@ void HeaderLayer::setCloseness(int chara, bool countUp) {
     unschedule(CountDownKey);
     displayed = gauge ? gauge->getPercentage() : 0;
     target = static_cast<float>(data.getCloseness(chara));
-    if (countUp) {
+    if (motion == Gauge::CountUp) {
         if (displayed > target) displayed = 0;
         showGaugeValue(displayed);
         if (target > 0) schedule([this](float dt) { updateCloseness(dt); }, CountUpKey, 0.01f);
@@ -185,10 +185,10 @@ void HeaderLayer::closenessAddCallback(engine::Ref* object) {
             engine::JumpTo::create(0.8f, gaugeEnd, height, 1), engine::RemoveSelf::create()));
     }
     // A change of 0 counts up: it leaves the gauge where it is.
-    bool countUp = change >= 0;
+    const Gauge motion = change >= 0 ? Gauge::CountUp : Gauge::CountDown;
     runAction(engine::Sequence::make(
         engine::DelayTime::create(0.8f),
-        engine::CallFunc::create([this, chara, countUp] { setCloseness(chara, countUp); })));
+        engine::CallFunc::create([this, chara, motion] { setCloseness(chara, motion); })));
 }
 
 void HeaderLayer::setHelpIcon(const char* frameName, int tag) {

@@ -19,7 +19,8 @@ public:
 
     // Shows the character's date count and moves the gauge to its stored closeness, counting up
     // (restarting from 0 when it would have to go down) or down (jumping up when it would rise).
-    void setCloseness(int chara, bool countUp);
+    enum class Gauge { CountDown, CountUp };
+    void setCloseness(int chara, Gauge motion);
 
     // The profile's help toggle is shown only while a profile is open over the bar; it does
     // nothing anywhere else. Each profile starts with its help shut, and so does the toggle.

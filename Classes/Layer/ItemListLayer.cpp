@@ -73,19 +73,19 @@ void ItemListLayer::setUpFooter() {
     footerMenu = FooterMenuLayerCreator::createUi("item_list_");
     if (!footerMenu) return;
     addChild(footerMenu);
-    footerMenu->setLeftButtonString("返回", false);
+    footerMenu->setLeftButtonString("返回", FooterMenuLayer::Motion::Still);
     engine::Scene* scene = engine::Director::getInstance().getRunningScene();
     if (listKind == ItemButton::KindShop && scene && scene->getSceneName() == "MenuScene") {
         setUpVideoButton();
     } else if (listKind == ItemButton::KindHeld) {
-        footerMenu->setRightButtonString("商店", false);
+        footerMenu->setRightButtonString("商店", FooterMenuLayer::Motion::Still);
     } else if (footerMenu->buttonRight) {
         footerMenu->buttonRight->setVisible(false);
     }
 }
 
 void ItemListLayer::setUpVideoButton() {
-    footerMenu->setRightButtonString("", false);
+    footerMenu->setRightButtonString("", FooterMenuLayer::Motion::Still);
     engine::ControlButton* button = footerMenu->buttonRight;
     if (!button) return;
     if (engine::SpriteFrame* frame =
@@ -207,7 +207,9 @@ void ItemListLayer::leftBtnCallback(engine::Ref*) {
     backEnabled = false;
     engine::RefPtr<ItemListLayer> keep(this);  // the footer that called may hold the last reference
     if (returnKind >= ItemButton::KindHeld && returnKind <= ItemButton::KindPresent)
-        if (auto back = ItemListLayerCreator::createLayer(returnKind, 0, 0)) back->showPriority();
+        if (auto back = ItemListLayerCreator::createLayer(returnKind, ItemListLayerCreator::NoCharacter,
+                                                          ItemListLayerCreator::NoReturn))
+            back->showPriority();
     removeFromParent(false);
 }
 
@@ -216,7 +218,8 @@ void ItemListLayer::rightBtnCallback(engine::Ref*) {
     if (listKind == ItemButton::KindHeld) {
         engine::Scene* scene = engine::Director::getInstance().getRunningScene();
         if (scene && scene->getSceneName() == "TrainingScene")
-            if (auto shop = ItemListLayerCreator::createLayer(ItemButton::KindShop, 0, ItemButton::KindHeld))
+            if (auto shop = ItemListLayerCreator::createLayer(
+                    ItemButton::KindShop, ItemListLayerCreator::NoCharacter, ItemButton::KindHeld))
                 shop->showPriority();
         removeFromParent(false);
     } else if (listKind == ItemButton::KindShop) {

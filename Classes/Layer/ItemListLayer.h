@@ -63,5 +63,9 @@ using ItemListLayerLoader = ViewLoader<ItemListLayer, engine::LayerLoader>;
 
 class ItemListLayerCreator {
 public:
+    // A list that is no member's (charaId), and one whose close goes back to nothing (returnKind).
+    static constexpr int NoCharacter = 0;
+    static constexpr int NoReturn = 0;
+
     static engine::RefPtr<ItemListLayer> createLayer(int listKind, int charaId, int returnKind);
 };

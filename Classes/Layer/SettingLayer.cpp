@@ -74,7 +74,7 @@ void SettingLayer::onEnter() {
     if (!footer) return;
     addChild(footer);
     if (footer->buttonRight) footer->buttonRight->setVisible(false);
-    footer->setLeftButtonString("返回", false);
+    footer->setLeftButtonString("返回", FooterMenuLayer::Motion::Still);
 }
 
 void SettingLayer::onEnterTransitionDidFinish() {

@@ -83,8 +83,8 @@ void CharacterRoomScene::footerButtonRightCallback(engine::Ref*) {
     if (!detail) return;
     detailDialogNode->addChild(detail);
     if (footerMenuLayer) {
-        footerMenuLayer->setRightButtonString("约会", true);
-        footerMenuLayer->setLeftButtonString("返回", false);
+        footerMenuLayer->setRightButtonString("约会", FooterMenuLayer::Motion::Bounce);
+        footerMenuLayer->setLeftButtonString("返回", FooterMenuLayer::Motion::Still);
     }
 }
 
@@ -152,7 +152,7 @@ void CharacterRoomScene::resetCharacterCallback(engine::Ref*) {
     data.setCloseness(selectedCharacter, 0);
     // A date left part-way would resume past answers whose closeness the reset has just taken.
     for (int story = 1; story <= common::DataManager::Dates; ++story) data.clearStoryPlace(selectedCharacter, story);
-    if (headerLayer) headerLayer->setCloseness(selectedCharacter, true);
+    if (headerLayer) headerLayer->setCloseness(selectedCharacter, HeaderLayer::Gauge::CountUp);
 }
 
 void CharacterRoomScene::reviewGrantCallback(engine::Ref*) {

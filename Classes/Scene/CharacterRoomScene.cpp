@@ -164,8 +164,8 @@ void CharacterRoomScene::setUpBadge() {
 void CharacterRoomScene::onEnterTransitionDidFinish() {
     LayoutView::onEnterTransitionDidFinish();
     if (footerMenuLayer) {
-        footerMenuLayer->setRightButtonString("确定", false);
-        footerMenuLayer->setLeftButtonString("菜单", false);
+        footerMenuLayer->setRightButtonString("确定", FooterMenuLayer::Motion::Still);
+        footerMenuLayer->setLeftButtonString("菜单", FooterMenuLayer::Motion::Still);
         // Shown once a member is selected.
         if (footerMenuLayer->buttonRight) footerMenuLayer->buttonRight->setVisible(false);
     }
@@ -221,7 +221,7 @@ void CharacterRoomScene::selectCharacter(engine::Node* node) {
     if (engine::Node* highlight = node->getChildByTag(HighlightTag)) highlight->setVisible(true);
     if (headerLayer) {
         if (headerLayer->statusFrame) headerLayer->statusFrame->setVisible(true);
-        headerLayer->setCloseness(selectedCharacter, true);
+        headerLayer->setCloseness(selectedCharacter, HeaderLayer::Gauge::CountUp);
     }
     if (engine::Node* plate = node->getChildByTag(NamePlateTag)) {
         plate->setOpacity(0);
@@ -231,7 +231,7 @@ void CharacterRoomScene::selectCharacter(engine::Node* node) {
     }
     if (footerMenuLayer) {
         if (footerMenuLayer->buttonRight) footerMenuLayer->buttonRight->setVisible(true);
-        footerMenuLayer->setRightButtonString("确定", false);
+        footerMenuLayer->setRightButtonString("确定", FooterMenuLayer::Motion::Still);
     }
 }
 
@@ -266,8 +266,8 @@ void CharacterRoomScene::footerButtonLeftCallback(engine::Ref*) {
     }
     engine::log("CharacterRoomScene: プロフィールを閉じる");
     if (footerMenuLayer) {
-        footerMenuLayer->setLeftButtonString("菜单", false);
-        footerMenuLayer->setRightButtonString("确定", false);
+        footerMenuLayer->setLeftButtonString("菜单", FooterMenuLayer::Motion::Still);
+        footerMenuLayer->setRightButtonString("确定", FooterMenuLayer::Motion::Still);
     }
     detailDialogNode->removeAllChildren();
 }

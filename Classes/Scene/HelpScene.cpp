@@ -113,7 +113,7 @@ void HelpScene::onEnterTransitionDidFinish() {
         if (header->statusFrame) header->statusFrame->setVisible(false);
     }
     if (footer) {
-        footer->setRightButtonString("菜单", false);
+        footer->setRightButtonString("菜单", FooterMenuLayer::Motion::Still);
         if (footer->buttonRight) footer->buttonRight->setVisible(false);
     }
 }

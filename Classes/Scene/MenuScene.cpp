@@ -21,6 +21,7 @@
 #include "Scene/HelpScene.h"
 #include "Scene/TalkListScene.h"
 #include "Scene/TrainingScene.h"
+#include "Sprite/ItemButton.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/events/NotificationCenter.h"
@@ -48,7 +49,9 @@ const std::map<int, std::function<void()>>& menuActions() {
         {1, [] { openScene(CharacterRoomScene::createScene()); }},
         {2,
          [] {
-             if (auto items = ItemListLayerCreator::createLayer(2, 0, 0)) items->showPriority();
+             if (auto items = ItemListLayerCreator::createLayer(
+                     ItemButton::KindShop, ItemListLayerCreator::NoCharacter, ItemListLayerCreator::NoReturn))
+                 items->showPriority();
          }},
         {3, [] { share(); }},
         {4, [] { openScene(TalkListScene::createScene(1)); }},

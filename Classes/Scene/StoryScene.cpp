@@ -204,7 +204,7 @@ void StoryScene::onEnterTransitionDidFinish() {
     if (headerLayer) {
         addChild(headerLayer);
         if (charaId >= 1) {
-            headerLayer->setCloseness(charaId, true);
+            headerLayer->setCloseness(charaId, HeaderLayer::Gauge::CountUp);
             ValueMap table =
                 engine::FileUtils::getInstance().getValueMapFromFile("gameInfos/Character.plist");
             std::string name =

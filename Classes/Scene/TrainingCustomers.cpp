@@ -152,7 +152,7 @@ void TrainingScene::customerTouchedEvent() {
     int money = levelValue("point").asInt();
     if (data.isMoneyBonusItemEffectTime()) money = common::DataManager::saturatingAdd(money, money);
     data.addMoney(money);
-    if (footerMenu) footerMenu->setMoney(true);
+    if (footerMenu) footerMenu->setMoney(FooterMenuLayer::Motion::Bounce);
 
     showSpeechBubble(level);
 

@@ -239,8 +239,8 @@ void TrainingScene::onEnterTransitionDidFinish() {
         scheduleOnce([](float) { Ads::AdManager::showAllScreenImage("inters_training_replace"); }, 0.25f,
                      "showReplaceInterstitial");
     if (footerMenu) {
-        footerMenu->setRightButtonString("商店", false);
-        footerMenu->setLeftButtonString("菜单", false);
+        footerMenu->setRightButtonString("商店", FooterMenuLayer::Motion::Still);
+        footerMenu->setLeftButtonString("菜单", FooterMenuLayer::Motion::Still);
     }
     if (btnImgShare) btnImgShare->setVisible(false);
     setItemCountBadge();
@@ -328,7 +328,9 @@ void TrainingScene::footerButtonLeftCallback(engine::Ref*) {
 
 void TrainingScene::footerButtonRightCallback(engine::Ref*) {
     if (feverActive) return;
-    if (auto shop = ItemListLayerCreator::createLayer(2, 0, 0)) shop->showPriority();
+    if (auto shop = ItemListLayerCreator::createLayer(ItemButton::KindShop, ItemListLayerCreator::NoCharacter,
+                                                      ItemListLayerCreator::NoReturn))
+        shop->showPriority();
 }
 
 void TrainingScene::onAppearItem(engine::Ref*, engine::ControlEvent) {
@@ -341,7 +343,9 @@ void TrainingScene::onAppearItem(engine::Ref*, engine::ControlEvent) {
     if (common::TutorialProgress::isComplete()) {
         common::StoredFlags::setItemListFirstView(true);
     }
-    if (auto held = ItemListLayerCreator::createLayer(1, 0, 0)) held->showPriority();
+    if (auto held = ItemListLayerCreator::createLayer(ItemButton::KindHeld, ItemListLayerCreator::NoCharacter,
+                                                      ItemListLayerCreator::NoReturn))
+        held->showPriority();
 }
 
 void TrainingScene::pulseItemButton() {
@@ -365,11 +369,11 @@ bool TrainingScene::isPlaceOpen(int place) {
     return common::JobUnlock::isPlaceOpen(place);
 }
 
-int TrainingScene::getReplaceDestination(int current, bool forward) {
+int TrainingScene::getReplaceDestination(int current, Direction direction) {
     int place = std::clamp(current, 1, 4);
     // Places 1 and 2 are always open, so the walk ends within three steps.
     for (int step = 0; step < 4; ++step) {
-        place = forward ? place % 4 + 1 : (place + 2) % 4 + 1;
+        place = direction == Direction::Forward ? place % 4 + 1 : (place + 2) % 4 + 1;
         if (isPlaceOpen(place)) return place;
     }
     return current;
@@ -380,8 +384,9 @@ void TrainingScene::onReplace(engine::Ref* sender, engine::ControlEvent) {
     common::Sounds::playSE("button");
     replaceEnabled = false;
     auto* button = dynamic_cast<engine::Node*>(sender);
-    bool forward = button && button->getTag() == 1;
-    engine::Director::getInstance().replaceScene(createScene(getReplaceDestination(trainingType, forward)));
+    const Direction direction =
+        button && button->getTag() == ForwardButtonTag ? Direction::Forward : Direction::Backward;
+    engine::Director::getInstance().replaceScene(createScene(getReplaceDestination(trainingType, direction)));
 }
 
 bool TrainingScene::onBackKey() {

@@ -81,9 +81,12 @@ public:
     void showVideoAdFinishDialog(float elapsed);
     void setHouseAdCharacter();
 
-    // The destination of a place change from `current`: forward (tag 1) or backward through
-    // the places that are open, 1 and 2 always, 3 and 4 by the menu's unlock rules.
-    static int getReplaceDestination(int current, bool forward);
+    // The place buttons: the one tagged so in the layout goes forward, the other backward.
+    static constexpr int ForwardButtonTag = 1;
+    enum class Direction { Forward, Backward };
+    // The destination of a place change from `current`, forward or backward through the places
+    // that are open, 1 and 2 always, 3 and 4 by the menu's unlock rules.
+    static int getReplaceDestination(int current, Direction direction);
     static bool isPlaceOpen(int place);
 
     // Members bound from the layout.

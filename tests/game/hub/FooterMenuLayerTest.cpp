@@ -32,7 +32,7 @@ TEST_F(FooterMenuLayerTest, ShowsMoneyWithSeparatorsAndCoinsPlain) {
                           Case{0, 12, "0", "12"}, Case{1000, 1000000, "1,000", "1000000"}}) {
         DataManager::getInstance().setMoney(c.money);
         DataManager::getInstance().setPoint(c.coins);
-        footer->setMoney(false);
+        footer->setMoney(FooterMenuLayer::Motion::Still);
         footer->setPoint(false);
         EXPECT_EQ(footer->labelMoney->getString(), c.moneyText);
         EXPECT_EQ(footer->labelPoint->getString(), c.coinText);
@@ -82,22 +82,22 @@ TEST_F(FooterMenuLayerTest, CaptionsDefaultAndBounceWhenAsked) {
     EXPECT_EQ(footer->rightCaption->getString(), "道具");
     EXPECT_EQ(footer->leftCaption->getString(), "菜单");
     EXPECT_EQ(footer->rightCaption->getParent(), footer->buttonRight.get());
-    footer->setRightButtonString("确定", true);
+    footer->setRightButtonString("确定", FooterMenuLayer::Motion::Bounce);
     EXPECT_EQ(footer->rightCaption->getString(), "确定");
     frames(6);  // 0.1 s
     EXPECT_NEAR(footer->buttonRight->getScale(), 1.2f, 0.01f);
     frames(6);
     EXPECT_NEAR(footer->buttonRight->getScale(), 1.0f, 0.01f);
-    footer->setLeftButtonString("返回", false);
+    footer->setLeftButtonString("返回", FooterMenuLayer::Motion::Still);
     EXPECT_FLOAT_EQ(footer->buttonLeft->getScale(), 1.0f);
 
     // A caption set before the bar is on stage survives its entering.
     auto early = FooterMenuLayerCreator::createUi();
-    early->setLeftButtonString("返回", false);
+    early->setLeftButtonString("返回", FooterMenuLayer::Motion::Still);
     scene->addChild(early);
     EXPECT_EQ(early->leftCaption->getString(), "返回");
 
-    footer->setMoney(true);
+    footer->setMoney(FooterMenuLayer::Motion::Bounce);
     frames(24);  // 0.4 s
     EXPECT_NEAR(footer->imgMoney->getScale(), 2.0f, 0.01f);
     frames(24);

@@ -25,7 +25,7 @@ protected:
     int gauge() const { return static_cast<int>(header->gauge->getPercentage()); }
     void settle(int chara, int closeness) {
         DataManager::getInstance().setCloseness(chara, closeness);
-        header->setCloseness(chara, true);
+        header->setCloseness(chara, HeaderLayer::Gauge::CountUp);
         frames(120);
         ASSERT_EQ(gauge(), closeness);
     }
@@ -111,7 +111,7 @@ TEST_F(HeaderLayerTest, CountingUpRestartsFromZeroAndAZeroTargetStaysThere) {
     auto& data = DataManager::getInstance();
     settle(1, 70);
     data.setCloseness(2, 0);
-    header->setCloseness(2, true);
+    header->setCloseness(2, HeaderLayer::Gauge::CountUp);
     EXPECT_EQ(gauge(), 0);
     frames(60);
     EXPECT_EQ(gauge(), 0);
@@ -119,7 +119,7 @@ TEST_F(HeaderLayerTest, CountingUpRestartsFromZeroAndAZeroTargetStaysThere) {
 
     settle(1, 70);
     data.setCloseness(3, 40);
-    header->setCloseness(3, true);
+    header->setCloseness(3, HeaderLayer::Gauge::CountUp);
     EXPECT_EQ(gauge(), 0);
     frames(12);  // 0.2 s: 20 steps
     EXPECT_EQ(gauge(), 20);
@@ -128,16 +128,16 @@ TEST_F(HeaderLayerTest, CountingUpRestartsFromZeroAndAZeroTargetStaysThere) {
 
     // Counting down to a higher value jumps up to it.
     data.setCloseness(4, 90);
-    header->setCloseness(4, false);
+    header->setCloseness(4, HeaderLayer::Gauge::CountDown);
     EXPECT_EQ(gauge(), 90);
 }
 
 TEST_F(HeaderLayerTest, DateCountIncludesTheDateBeingPlayedOnlyInTheStory) {
     DataManager::getInstance().setStoryNo(1, 3);
-    header->setCloseness(1, true);
+    header->setCloseness(1, HeaderLayer::Gauge::CountUp);
     EXPECT_EQ(header->storyCountLabel->getString(), "2/5");
     scene->setSceneName("StoryScene");
-    header->setCloseness(1, true);
+    header->setCloseness(1, HeaderLayer::Gauge::CountUp);
     EXPECT_EQ(header->storyCountLabel->getString(), "3/5");
 }
 

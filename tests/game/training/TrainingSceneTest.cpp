@@ -37,7 +37,9 @@ TEST_F(TrainingSceneTest, PlaceChangesSkipThePlacesThatAreClosed) {
         data().setTrainingLevel(1, 1);
         data().setTrainingLevel(2, c.place3 ? 4 : 1);
         data().setCharaStoryCountLog(3, 5, c.place4 ? 1 : 0);
-        EXPECT_EQ(TrainingScene::getReplaceDestination(c.from, c.forward), c.to);
+        const auto direction =
+            c.forward ? TrainingScene::Direction::Forward : TrainingScene::Direction::Backward;
+        EXPECT_EQ(TrainingScene::getReplaceDestination(c.from, direction), c.to);
     }
 }
 
