@@ -24,6 +24,7 @@ public:
     bool saveFrameToPng(const std::string& path) override;
     // The same, read for the director's captures.
     bool readFrame(std::vector<uint8_t>& rgba, int& width, int& height) override;
+    void prefetch(const engine::Texture& texture) override { real_.prefetch(texture); }
 
 private:
     // The running scene as it stands, drawn by the real renderer.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Common/CommFunc.h"
+#include "Common/ScreenPrefetch.h"
 #include "Common/TutorialProgress.h"
 #include "Scene/CharacterRoomScene.h"
 #include "Scene/MenuScene.h"
@@ -17,6 +18,9 @@ engine::RefPtr<engine::Scene> Loading::createScene() {
 void Loading::onEnter() {
     LayoutView::onEnter();
     if (auto* running = engine::Director::getInstance().getRunningScene()) running->setSceneName("loading");
+    // The menu follows for a player past the tutorial (with the day's coin dialog over it); its
+    // pictures are decoded while this plays.
+    if (common::TutorialProgress::isComplete()) common::prefetchScreens({"MenuScene", "FooterMenuLayer", "CoinDialog"});
 }
 
 engine::RefPtr<engine::Scene> Loading::nextScene() {

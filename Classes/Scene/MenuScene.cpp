@@ -6,6 +6,7 @@
 #include "Common/CommFunc.h"
 #include "Common/DataManager.h"
 #include "Common/JobUnlock.h"
+#include "Common/ScreenPrefetch.h"
 #include "Common/Sounds.h"
 #include "Common/TalkBadge.h"
 #include "Common/TutorialProgress.h"
@@ -27,6 +28,7 @@
 #include "engine/events/NotificationCenter.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/textures/PicturePrefetch.h"
 #include "engine/textures/SpriteFrameCache.h"
 
 namespace {
@@ -35,7 +37,8 @@ void openScene(engine::RefPtr<engine::Scene> scene) {
     engine::Director::getInstance().replaceScene(scene);
 }
 
-// Drops what no picture on screen uses; an atlas partly dropped is read whole again next time.
+// Frees what no picture on screen uses beyond the texture budget (the least recently used
+// first); an atlas partly dropped is read whole again next time.
 void purgeCaches() { engine::Director::getInstance().purgeCachedData(); }
 
 void share() {
@@ -186,6 +189,9 @@ void MenuScene::onEnterTransitionDidFinish() {
         if (footer->buttonRight) footer->buttonRight->setVisible(false);
     }
     common::Sounds::playBgm("menu", true);
+    // Where the menu's buttons lead most: the club room, the jobs, the chat threads.
+    common::prefetchScreens({"CharacterRoomScene", "HeaderLayer", "TrainingScene", "TalkListScene"});
+    for (int place : {1, 2}) engine::prefetchContent(TrainingScene::placePictures(place));
     auto& data = common::DataManager::getInstance();
     if (!common::TutorialProgress::isComplete()) {
         // A step of another screen (a game resumed off the highlighted path) is not shown here.

@@ -127,6 +127,19 @@ const engine::Value& TrainingScene::levelValue(const char* key) {
                     "place " + std::to_string(trainingType) + " levels/" + std::to_string(level));
 }
 
+std::vector<std::string> TrainingScene::placePictures(int trainingType) {
+    std::shared_ptr<const engine::Value> table = engine::FileUtils::getInstance().readPropertyList(TableFile);
+    if (!table || table->getType() != engine::Value::Type::Map) return {};
+    const engine::Value& place = engine::valueAt(table->asValueMap(), std::to_string(trainingType));
+    if (place.getType() != engine::Value::Type::Map) return {};
+    std::vector<std::string> pictures;
+    for (const char* key : {"plist", "imgBgPath"}) {
+        const engine::Value& v = engine::valueAt(place.asValueMap(), key);
+        if (v.getType() == engine::Value::Type::String) pictures.push_back(v.asString());
+    }
+    return pictures;
+}
+
 bool TrainingScene::readPlaceRecord() {
     engine::ValueMap table = engine::FileUtils::getInstance().getValueMapFromFile(TableFile);
     const engine::Value& place = engine::valueAt(table, std::to_string(trainingType));

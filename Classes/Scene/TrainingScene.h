@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include <set>
 #include <string>
 
@@ -30,6 +33,9 @@ public:
     static constexpr const char* RoomAtlas = "atlases/Training/training_room.plist";
 
     static engine::RefPtr<engine::Scene> createScene(int trainingType);
+    // The pictures a job place's screen takes from its record (its atlas and background), for
+    // decoding ahead; empty for a place the table lacks.
+    static std::vector<std::string> placePictures(int trainingType);
     static const view::MemberTable<TrainingScene>& members();
     static const view::ControlSelectorTable<TrainingScene>& controlSelectors();
     // The job screen a node belongs to: its nearest ancestor of this class, else the running

@@ -42,6 +42,9 @@ public:
         width = height = 0;
         return false;
     }
+    // A picture a screen about to be shown will draw: the backend may decode it ahead, off the
+    // main thread, so the frame that first draws it does not wait for it. Does nothing here.
+    virtual void prefetch(const Texture& texture) { (void)texture; }
 };
 
 }  // namespace engine

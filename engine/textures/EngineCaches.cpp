@@ -10,7 +10,7 @@ namespace engine {
 void purgeEngineCaches() {
     FontCache::getInstance().purge();
     SpriteFrameCache::getInstance().removeUnusedSpriteFrames();
-    TextureCache::getInstance().removeUnusedTextures();
+    TextureCache::getInstance().trimToBudget();
 }
 
 void clearEngineCaches() {

@@ -2,8 +2,9 @@
 
 namespace engine {
 
-// Drops the cached fonts, sprite frames and textures that nothing on stage uses, in that order
-// so that a texture freed by a frame goes in the same purge. Director::purgeCachedData runs it.
+// Drops the cached fonts and sprite frames that nothing on stage uses, then trims the textures to
+// the texture cache's budget, in that order so that a texture freed by a frame can go in the same
+// purge. Director::purgeCachedData runs it.
 void purgeEngineCaches();
 
 // Empties the font, sprite-frame and texture caches, used or not, and forgets which atlases were

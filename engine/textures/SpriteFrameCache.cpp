@@ -95,20 +95,28 @@ std::optional<AtlasList> readAtlasList(const std::string& path) {
     return atlas;
 }
 
-// The texture lies beside the list; its name may not lead out of the atlas folder.
-Texture* atlasTexture(const std::string& path, const ValueMap& metadata) {
-    std::vector<std::string> candidates;
+// The texture lies beside the list; its name may not lead out of the atlas folder. False (logged
+// when asked) for a name that does.
+bool textureCandidates(const std::string& path, const ValueMap& metadata, std::vector<std::string>& candidates,
+                       bool logFaults) {
     for (const char* key : {"textureFileName", "realTextureFileName"}) {
         std::string name = valueAt(metadata, key).asString();
         if (name.empty()) continue;
         if (!isPlainRelativeName(name)) {
-            log("SpriteFrameCache: %s: key \"metadata/%s\": \"%s\" must be a file name beside the atlas",
-                path.c_str(), key, name.c_str());
-            return nullptr;
+            if (logFaults)
+                log("SpriteFrameCache: %s: key \"metadata/%s\": \"%s\" must be a file name beside the atlas",
+                    path.c_str(), key, name.c_str());
+            return false;
         }
         candidates.push_back(directoryOf(path) + name);
     }
     if (candidates.empty()) candidates.push_back(withoutExtension(path) + ".png");
+    return true;
+}
+
+Texture* atlasTexture(const std::string& path, const ValueMap& metadata) {
+    std::vector<std::string> candidates;
+    if (!textureCandidates(path, metadata, candidates, true)) return nullptr;
     for (const auto& c : candidates)
         if (FileUtils::getInstance().isFileExist(c)) {
             if (Texture* texture = TextureCache::getInstance().addImage(c)) return texture;
@@ -159,6 +167,20 @@ std::optional<FrameShape> readFrame(const std::string& path, const std::string& 
 }
 
 }  // namespace
+
+std::string SpriteFrameCache::textureFileOfAtlas(const std::string& plist) const {
+    std::string path = keyFor(plist);
+    if (path.empty()) return {};
+    std::shared_ptr<const Value> root = FileUtils::getInstance().readPropertyList(path);
+    if (!root || root->getType() != Value::Type::Map) return {};
+    const Value& metadata = valueAt(root->asValueMap(), "metadata");
+    if (metadata.getType() != Value::Type::Map) return {};
+    std::vector<std::string> candidates;
+    if (!textureCandidates(path, metadata.asValueMap(), candidates, false)) return {};
+    for (const auto& c : candidates)
+        if (FileUtils::getInstance().isFileExist(c)) return c;
+    return {};
+}
 
 SpriteFrameCache& SpriteFrameCache::getInstance() {
     static SpriteFrameCache instance;

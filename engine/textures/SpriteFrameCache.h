@@ -24,6 +24,9 @@ public:
     // frame is logged and skipped while the others load.
     bool addSpriteFramesWithFile(const std::string& plist);
     bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
+    // The texture file an atlas draws from, without loading its frames; "" (not logged) when the
+    // atlas or its texture cannot be found.
+    std::string textureFileOfAtlas(const std::string& plist) const;
 
     // Null and one log line for an unknown name.
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;

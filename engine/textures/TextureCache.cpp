@@ -4,7 +4,16 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/textures/EngineCaches.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace engine {
+
+namespace {
+size_t bytesOf(const Texture& t) {
+    return static_cast<size_t>(std::max(t.getPixelsWide(), 0)) * static_cast<size_t>(std::max(t.getPixelsHigh(), 0)) * 4;
+}
+}  // namespace
 
 TextureCache& TextureCache::getInstance() {
     static TextureCache instance;
@@ -32,7 +41,10 @@ Texture* TextureCache::addImage(const std::string& name) {
         return nullptr;
     }
     auto it = textures_.find(path);
-    if (it != textures_.end()) return it->second.get();
+    if (it != textures_.end()) {
+        it->second.lastUse = ++useClock_;
+        return it->second.texture.get();
+    }
     std::string error;
     RefPtr<Texture> texture = Texture::createFromFile(path, &error);
     if (!texture) {
@@ -40,36 +52,41 @@ Texture* TextureCache::addImage(const std::string& name) {
         return nullptr;
     }
     Texture* raw = texture.get();
-    textures_.emplace(path, std::move(texture));
+    bytesHeld_ += bytesOf(*raw);
+    textures_.emplace(path, Entry{std::move(texture), ++useClock_});
     return raw;
 }
 
 Texture* TextureCache::getTextureForKey(const std::string& key) const {
     auto it = textures_.find(keyFor(key));
-    return it == textures_.end() ? nullptr : it->second.get();
+    return it == textures_.end() ? nullptr : it->second.texture.get();
 }
 
 void TextureCache::notifyRemoved(const Texture& texture) const {
     if (removalListener_) removalListener_(texture);
 }
 
+TextureCache::Entries::iterator TextureCache::erase(Entries::iterator it) {
+    // Held until the listener has seen it, even if the cache was its last owner.
+    RefPtr<Texture> keep = it->second.texture;
+    bytesHeld_ -= bytesOf(*keep);
+    auto next = textures_.erase(it);
+    notifyRemoved(*keep);
+    return next;
+}
+
 bool TextureCache::removeTextureForKey(const std::string& key) {
     auto it = textures_.find(keyFor(key));
     if (it == textures_.end()) return false;
-    // Held until the listener has seen it, even if the cache was its last owner.
-    RefPtr<Texture> keep = it->second;
-    textures_.erase(it);
-    notifyRemoved(*keep);
+    erase(it);
     return true;
 }
 
 void TextureCache::removeTexture(Texture* texture) {
     if (!texture) return;
     for (auto it = textures_.begin(); it != textures_.end(); ++it) {
-        if (it->second.get() == texture) {
-            RefPtr<Texture> keep = it->second;
-            textures_.erase(it);
-            notifyRemoved(*keep);
+        if (it->second.texture.get() == texture) {
+            erase(it);
             return;
         }
     }
@@ -77,20 +94,34 @@ void TextureCache::removeTexture(Texture* texture) {
 
 void TextureCache::removeUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second->referenceCount() == 1) {
-            RefPtr<Texture> keep = it->second;
-            it = textures_.erase(it);
-            notifyRemoved(*keep);
-        } else {
+        if (it->second.texture->referenceCount() == 1)
+            it = erase(it);
+        else
             ++it;
-        }
+    }
+}
+
+void TextureCache::trimToBudget() {
+    const uint64_t now = ++useClock_;
+    std::vector<Entries::iterator> unused;
+    for (auto it = textures_.begin(); it != textures_.end(); ++it) {
+        if (it->second.texture->referenceCount() > 1)
+            it->second.lastUse = now;
+        else
+            unused.push_back(it);
+    }
+    std::sort(unused.begin(), unused.end(), [](auto a, auto b) { return a->second.lastUse < b->second.lastUse; });
+    for (auto it : unused) {
+        if (bytesHeld_ <= budget_) break;
+        erase(it);
     }
 }
 
 void TextureCache::removeAllTextures() {
     auto old = std::move(textures_);
     textures_.clear();
-    for (auto& [path, texture] : old) notifyRemoved(*texture);
+    bytesHeld_ = 0;
+    for (auto& [path, entry] : old) notifyRemoved(*entry.texture);
 }
 
 }  // namespace engine

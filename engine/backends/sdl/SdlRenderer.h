@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/backends/sdl/DrawCommand.h"
+#include "engine/backends/sdl/PictureDecoder.h"
 #include "engine/backends/sdl/ScaledPictures.h"
 #include "engine/backends/sdl/SdlPicture.h"
 #include "engine/backends/sdl/SoftwareCompositor.h"
@@ -65,6 +66,8 @@ public:
 
     // Drops the renderer's copy of a texture (the texture cache calls this when it lets one go).
     void forgetTexture(const Texture& texture);
+    // Decodes a file texture's picture on the decoder's threads, to be taken when first drawn.
+    void prefetch(const Texture& texture) override;
     // A new surface of this size (the old frame is lost); a window's renderer follows its
     // window by itself.
     bool resizeOffscreen(int width, int height);
@@ -130,6 +133,8 @@ private:
     SoftwareCompositor compositor_;
     bool sdlPending_ = false;  // SDL holds draws not yet flushed
     std::unordered_map<std::string, std::shared_ptr<const SdlPicture>> files_;  // null: could not be loaded
+    PictureDecoder decoder_;
+    std::unordered_map<std::string, PictureDecoder::Result> decoding_;  // asked ahead, not drawn yet
     std::unordered_map<const Texture*, Generated> generated_;
     std::vector<PixelBox> clips_;
     PixelBox viewport_;

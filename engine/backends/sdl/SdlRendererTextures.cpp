@@ -1,6 +1,5 @@
 // SdlRenderer's side of the textures: taking pictures in, taking changed pixels again, letting go.
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/base/Log.h"
@@ -33,21 +32,26 @@ std::shared_ptr<const SdlPicture> SdlRenderer::pictureFor(const Texture& texture
     auto it = files_.find(path);
     if (it != files_.end()) return it->second;
     std::shared_ptr<const SdlPicture>& picture = files_[path];  // a failure is kept too, so a broken picture is reported once
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) {
-        log("SdlRenderer: cannot load %s: %s", path.c_str(), IMG_GetError());
-        return nullptr;
+    std::string error;
+    auto ahead = decoding_.find(path);
+    if (ahead != decoding_.end()) {
+        // Decoded ahead: taken as it is, or waited for (less than decoding it again here).
+        PictureDecoder::Decoded d = ahead->second.get();
+        decoding_.erase(ahead);
+        picture = std::move(d.picture);
+        error = std::move(d.error);
+    } else {
+        picture = decodePictureFile(path, error);
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-        log("SdlRenderer: cannot convert %s: %s", path.c_str(), SDL_GetError());
-        return nullptr;
-    }
-    picture = std::make_shared<const SdlPicture>(
-        CpuImage::fromRgba(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch));
-    SDL_FreeSurface(rgba);
+    if (!picture) log("SdlRenderer: %s", error.c_str());
     return picture;
+}
+
+void SdlRenderer::prefetch(const Texture& texture) {
+    if (texture.isGenerated()) return;
+    const std::string& path = texture.getPath();
+    if (files_.count(path) || decoding_.count(path)) return;
+    decoding_.emplace(path, decoder_.decode(path));
 }
 
 void SdlRenderer::forgetTexture(const Texture& texture) {
@@ -56,6 +60,7 @@ void SdlRenderer::forgetTexture(const Texture& texture) {
         return;
     }
     files_.erase(texture.getPath());
+    decoding_.erase(texture.getPath());
 }
 
 void SdlRenderer::dropSdlTextures() {
@@ -67,6 +72,7 @@ void SdlRenderer::dropSdlTextures() {
 void SdlRenderer::releaseAllTextures() {
     dropSdlTextures();
     files_.clear();
+    decoding_.clear();
     generated_.clear();
 }
 

@@ -254,22 +254,39 @@ TEST_F(SdlRendererTest, FileTexturesLoadFromTheirPathAndBrokenFilesDrawNothing) 
     auto bad = Texture::createFromFile(broken, &error);
     ASSERT_TRUE(bad) << error;
 
-    std::vector<std::string> logs;
-    setLogSink([&](const std::string& l) { logs.push_back(l); });
-    Scene* scene = runScene();
-    auto good = QuadNode::create(tex, Size(60, 60));
-    scene->addChild(good);
-    auto badNode = QuadNode::create(bad, Size(60, 60));
-    badNode->setPosition(200, 0);
-    scene->addChild(badNode);
-    frame();
-    frame();
-    setLogSink(nullptr);
-    EXPECT_EQ(atDesign(30, 30), Blue);
-    EXPECT_EQ(atDesign(230, 30), Black);
-    int reports = 0;
-    for (auto& l : logs) reports += l.find("broken.png") != std::string::npos;
-    EXPECT_EQ(reports, 1) << "a broken picture is reported once, not every frame";
+    // Decoded when first drawn, or ahead on the decoder's threads: the same pixels, the same one report.
+    for (bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "decoded ahead" : "decoded when drawn");
+        renderer->forgetTexture(*tex);
+        renderer->forgetTexture(*bad);
+        std::vector<std::string> logs;
+        setLogSink([&](const std::string& l) { logs.push_back(l); });
+        if (ahead) {
+            renderer->prefetch(*tex);
+            renderer->prefetch(*bad);
+            renderer->prefetch(*tex);  // asked twice, decoded once
+            std::string other = (tmp / "blue2.png").string();
+            std::filesystem::copy_file(png, other, std::filesystem::copy_options::overwrite_existing);
+            auto dropped = Texture::createFromFile(other, &error);
+            ASSERT_TRUE(dropped) << error;
+            renderer->prefetch(*dropped);
+            renderer->forgetTexture(*dropped);  // let go before it was drawn
+        }
+        Scene* scene = runScene();
+        auto good = QuadNode::create(tex, Size(60, 60));
+        scene->addChild(good);
+        auto badNode = QuadNode::create(bad, Size(60, 60));
+        badNode->setPosition(200, 0);
+        scene->addChild(badNode);
+        frame();
+        frame();
+        setLogSink(nullptr);
+        EXPECT_EQ(atDesign(30, 30), Blue);
+        EXPECT_EQ(atDesign(230, 30), Black);
+        int reports = 0;
+        for (auto& l : logs) reports += l.find("broken.png") != std::string::npos;
+        EXPECT_EQ(reports, 1) << "a broken picture is reported once, not every frame";
+    }
 }
 
 TEST_F(SdlRendererTest, SavesTheLastFrameAsPng) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/Director.h"
 #include "tests/engine/textures/TexturesFixture.h"
@@ -65,7 +67,37 @@ TEST_F(TextureCacheTest, RemovingByKeyOrPointer) {
     cache().removeTexture(nullptr);
 }
 
-TEST_F(TextureCacheTest, DirectorPurgeDropsWhatNothingShows) {
+TEST_F(TextureCacheTest, TrimmingKeepsTheMostRecentlyUsedWithinTheBudgetAndEveryShownOne) {
+    // Three 64 x 64 pictures of 16 KB each.
+    std::vector<std::string> files;
+    for (const char* name : {"a.png", "b.png", "c.png"}) {
+        files.push_back(scratch() + "/" + name);
+        std::filesystem::copy_file(data("fonts/test_0.png"), files.back());
+    }
+    std::vector<std::string> removed;
+    cache().setRemovalListener([&](const engine::Texture& t) { removed.push_back(t.getPath()); });
+    const size_t saved = cache().getBudget();
+    cache().setBudget(2 * 64 * 64 * 4);
+    for (const auto& f : files) ASSERT_NE(cache().addImage(f), nullptr);
+    ASSERT_NE(cache().addImage(files[0]), nullptr);  // a is used again: b is now the oldest
+    EXPECT_EQ(cache().getBytesHeld(), 3u * 64 * 64 * 4);
+
+    cache().trimToBudget();
+    EXPECT_EQ(removed, std::vector<std::string>{files[1]});
+    EXPECT_EQ(cache().getBytesHeld(), 2u * 64 * 64 * 4);
+
+    // A shown picture stays whatever the budget; the rest go.
+    auto shown = engine::Sprite::create(files[2]);
+    cache().setBudget(0);
+    cache().trimToBudget();
+    EXPECT_EQ(removed, (std::vector<std::string>{files[1], files[0]}));
+    EXPECT_EQ(cache().getTextureForKey(files[2]), shown->getTexture());
+    cache().setBudget(saved);
+}
+
+TEST_F(TextureCacheTest, DirectorPurgeDropsWhatNothingShowsBeyondTheBudget) {
+    const size_t saved = cache().getBudget();
+    cache().setBudget(0);
     auto& frames = engine::SpriteFrameCache::getInstance();
     ASSERT_TRUE(frames.addSpriteFramesWithFile("atlas/atlas.plist"));
     auto scene = runScene();
@@ -92,6 +124,13 @@ TEST_F(TextureCacheTest, DirectorPurgeDropsWhatNothingShows) {
     EXPECT_EQ(frames.getSpriteFrameCount(), 0u);
     EXPECT_FALSE(frames.isSpriteFramesWithFileLoaded("atlas/atlas.plist"));
     EXPECT_EQ(cache().getTextureCount(), 0u);
+
+    // Within the budget the pictures stay for the next screen, though nothing shows them.
+    cache().setBudget(saved);
+    ASSERT_TRUE(frames.addSpriteFramesWithFile("atlas/atlas.plist"));
+    engine::Director::getInstance().purgeCachedData();
+    EXPECT_EQ(frames.getSpriteFrameCount(), 0u);
+    EXPECT_NE(cache().getTextureForKey("atlas/atlas.png"), nullptr);
 }
 
 }  // namespace

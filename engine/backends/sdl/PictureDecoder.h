@@ -1,0 +1,53 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/backends/sdl/SdlPicture.h"
+
+namespace engine {
+
+// A picture file decoded into the software renderer's form: null with a sentence in `error`.
+// Safe on any thread.
+std::shared_ptr<const SdlPicture> decodePictureFile(const std::string& path, std::string& error);
+
+// Decodes picture files ahead on two threads of its own, so the frame that first draws a
+// picture need not wait for its decoding (the renderer's prefetch). Threads start with the
+// first request; pictures still queued when the decoder goes are dropped.
+class PictureDecoder {
+public:
+    struct Decoded {
+        std::shared_ptr<const SdlPicture> picture;
+        std::string error;
+    };
+    using Result = std::shared_future<Decoded>;
+
+    PictureDecoder() = default;
+    ~PictureDecoder();
+    PictureDecoder(const PictureDecoder&) = delete;
+    PictureDecoder& operator=(const PictureDecoder&) = delete;
+
+    // The picture as it will be; get() waits for it.
+    Result decode(const std::string& path);
+
+private:
+    struct Job {
+        std::string path;
+        std::promise<Decoded> promise;
+    };
+    void work();
+
+    std::vector<std::thread> workers_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> jobs_;
+    bool stopping_ = false;
+};
+
+}  // namespace engine
