@@ -31,7 +31,6 @@ bool AppDelegate::applicationDidFinishLaunching() {
     common::Sounds::applyVolumes();
     fitScreen();
     auto& director = engine::Director::getInstance();
-    director.setDisplayStats(false);
     director.setAnimationInterval(1.0f / 60);
     director.runWithScene(SplashScene::scene());
     return true;

@@ -78,7 +78,6 @@ void BM_StoreReadWriteInt(benchmark::State& state) {
     for (auto _ : state) {
         int money = store.getIntegerForKey("app_money");
         store.setIntegerForKey("app_money", money + 1);
-        store.flush();
     }
     if (store.getIntegerForKey("app_money") != static_cast<int>(state.iterations())) {
         state.SkipWithError("the store lost writes");

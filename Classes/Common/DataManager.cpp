@@ -55,46 +55,38 @@ int saturatingSub(int a, int b) {
 bool DataManager::isBgmEnable() { return store_.getBoolForKey(keys::BgmEnable, true); }
 void DataManager::setBgmEnable(bool e) {
     store_.setBoolForKey(keys::BgmEnable, e);
-    store_.flush();
 }
 bool DataManager::isSeEnable() { return store_.getBoolForKey(keys::SeEnable, true); }
 void DataManager::setSeEnable(bool e) {
     store_.setBoolForKey(keys::SeEnable, e);
-    store_.flush();
 }
 int DataManager::getTextSpeed() {
     return std::clamp(store_.getIntegerForKey(keys::TextSpeed, NormalTextSpeed), 0, TextSpeeds - 1);
 }
 void DataManager::setTextSpeed(int speed) {
     store_.setIntegerForKey(keys::TextSpeed, std::clamp(speed, 0, TextSpeeds - 1));
-    store_.flush();
 }
 int DataManager::getAutoSpeed() {
     return std::clamp(store_.getIntegerForKey(keys::AutoSpeed, NormalAutoSpeed), 0, AutoSpeeds - 1);
 }
 void DataManager::setAutoSpeed(int speed) {
     store_.setIntegerForKey(keys::AutoSpeed, std::clamp(speed, 0, AutoSpeeds - 1));
-    store_.flush();
 }
 int DataManager::getBgmVolume() { return std::clamp(store_.getIntegerForKey(keys::BgmVolume, FullVolume), 0, FullVolume); }
 void DataManager::setBgmVolume(int percent) {
     store_.setIntegerForKey(keys::BgmVolume, std::clamp(percent, 0, FullVolume));
-    store_.flush();
 }
 int DataManager::getSeVolume() { return std::clamp(store_.getIntegerForKey(keys::SeVolume, FullVolume), 0, FullVolume); }
 void DataManager::setSeVolume(int percent) {
     store_.setIntegerForKey(keys::SeVolume, std::clamp(percent, 0, FullVolume));
-    store_.flush();
 }
 engine::Value DataManager::getPlayingBgmPath() { return engine::Value(store_.getStringForKey(keys::PlayingBgm, "stop")); }
 void DataManager::setPlayingBgmPath(const char* path) {
     store_.setStringForKey(keys::PlayingBgm, path ? path : "");
-    store_.flush();
 }
 bool DataManager::displayedReviewDialog() { return store_.getBoolForKey(keys::DisplayedReviewDialog, false); }
 void DataManager::setDisplayedReviewDialog(bool d) {
     store_.setBoolForKey(keys::DisplayedReviewDialog, d);
-    store_.flush();
 }
 int DataManager::getLastViewEndingCharacterId() {
     int id = store_.getIntegerForKey(keys::LastViewEndingCharacterId, 0);
@@ -102,21 +94,18 @@ int DataManager::getLastViewEndingCharacterId() {
 }
 void DataManager::setLastViewEndingCharacterId(int c) {
     store_.setIntegerForKey(keys::LastViewEndingCharacterId, c);
-    store_.flush();
 }
 bool DataManager::isStoryPlaying(int chara, int story) {
     return store_.getBoolForKey(key(keys::StoryPlaying, chara, story), false);
 }
 void DataManager::setStoryPlaying(int chara, int story, bool playing) {
     store_.setBoolForKey(key(keys::StoryPlaying, chara, story), playing);
-    store_.flush();
 }
 bool DataManager::isReadedStoryKey(const std::string& k) {
     return store_.getBoolForKey(key(keys::ReadedStoryKey, k.c_str()), false);
 }
 void DataManager::setReadedStoryKey(const std::string& k, bool readed) {
     store_.setBoolForKey(key(keys::ReadedStoryKey, k.c_str()), readed);
-    store_.flush();
 }
 
 // --- closeness ------------------------------------------------------------------------------
@@ -127,7 +116,6 @@ int DataManager::getCloseness(int chara) {
 void DataManager::setCloseness(int chara, int value) {
     int stored = std::clamp(value, 0, MaxCloseness);
     store_.setIntegerForKey(key(keys::Closeness, chara), stored);
-    store_.flush();
     engine::log("親密度を保存 キャラ:%d 値:%d", chara, stored);
 }
 void DataManager::addCloseness(int chara, int delta) { setCloseness(chara, saturatingAdd(getCloseness(chara), delta)); }
@@ -137,7 +125,6 @@ void DataManager::addCloseness(int chara, int delta) { setCloseness(chara, satur
 int DataManager::getMoney() { return std::max(store_.getIntegerForKey(keys::Money, 0), 0); }
 void DataManager::setMoney(int money) {
     store_.setIntegerForKey(keys::Money, std::max(money, 0));
-    store_.flush();
 }
 void DataManager::addMoney(int delta) { setMoney(saturatingAdd(getMoney(), delta)); }
 void DataManager::minusMoney(int amount) { setMoney(std::max(saturatingSub(getMoney(), amount), 0)); }
@@ -145,7 +132,6 @@ void DataManager::minusMoney(int amount) { setMoney(std::max(saturatingSub(getMo
 int DataManager::getPoint() { return std::max(store_.getIntegerForKey(PointKey, 0), 0); }
 void DataManager::setPoint(int point) {
     store_.setIntegerForKey(PointKey, point);
-    store_.flush();
 }
 void DataManager::addPoint(int delta) { setPoint(saturatingAdd(getPoint(), delta)); }
 void DataManager::minusPoint(int amount) { setPoint(std::max(saturatingSub(getPoint(), amount), 0)); }
@@ -157,7 +143,6 @@ int DataManager::getItemCount(const std::string& k) {
 }
 void DataManager::setItemCount(const std::string& k, int count) {
     store_.setIntegerForKey(key(keys::ItemCount, k.c_str()), std::max(count, 0));
-    store_.flush();
 }
 void DataManager::addItemCount(const std::string& k, int delta) { setItemCount(k, saturatingAdd(getItemCount(k), delta)); }
 void DataManager::minusItemCount(const std::string& k, int amount) {
@@ -168,7 +153,6 @@ int DataManager::getItemBuyTime(const std::string& k) {
 }
 void DataManager::setItemBuyTime(const std::string& k) {
     store_.setIntegerForKey(key(keys::ItemBuyTime, k.c_str()), CommFunc::getNowTime());
-    store_.flush();
 }
 
 // --- stories --------------------------------------------------------------------------------
@@ -178,7 +162,6 @@ int DataManager::getStoryNo(int chara) {
 }
 void DataManager::setStoryNo(int chara, int no) {
     store_.setIntegerForKey(key(keys::StoryNo, chara), no);
-    store_.flush();
 }
 void DataManager::addStoryNo(int chara) { setStoryNo(chara, saturatingAdd(getStoryNo(chara), 1)); }
 int DataManager::getCharaStoryCountLog(int chara, int story) {
@@ -186,7 +169,6 @@ int DataManager::getCharaStoryCountLog(int chara, int story) {
 }
 void DataManager::setCharaStoryCountLog(int chara, int story, int count) {
     store_.setIntegerForKey(key(keys::CharaStoryCount, chara, story), count);
-    store_.flush();
 }
 void DataManager::addCharaStoryCountLog(int chara, int story, int delta) {
     setCharaStoryCountLog(chara, story, saturatingAdd(getCharaStoryCountLog(chara, story), delta));
@@ -196,14 +178,12 @@ int DataManager::getStoryCountLog(int story) {
 }
 void DataManager::setStoryCountLog(int story, int count) {
     store_.setIntegerForKey(key(keys::StoryCount, story), count);
-    store_.flush();
 }
 int DataManager::getClearCount(int chara) {
     return std::max(store_.getIntegerForKey(key(keys::ClearCount, chara), 0), 0);
 }
 void DataManager::setClearCount(int chara, int count) {
     store_.setIntegerForKey(key(keys::ClearCount, chara), count);
-    store_.flush();
 }
 void DataManager::addClearCount(int chara) { setClearCount(chara, saturatingAdd(getClearCount(chara), 1)); }
 
@@ -219,14 +199,12 @@ int DataManager::getTrainingLevel(int type) {
 }
 void DataManager::setTrainingLevel(int type, int level) {
     store_.setIntegerForKey(key(keys::TrainingLevel, type), level);
-    store_.flush();
 }
 int DataManager::getTrainingExperience(int type, int level) {
     return std::max(store_.getIntegerForKey(key(keys::TrainingExperience, type, level), 0), 0);
 }
 void DataManager::setTrainingExperience(int type, int level, int exp) {
     store_.setIntegerForKey(key(keys::TrainingExperience, type, level), exp);
-    store_.flush();
 }
 void DataManager::addTrainingExperience(int type, int level, int delta) {
     setTrainingExperience(type, level, saturatingAdd(getTrainingExperience(type, level), delta));
@@ -247,25 +225,21 @@ int DataManager::getTrainingRewardedLevel(int type) {
 }
 void DataManager::setTrainingRewardedLevel(int type, int level) {
     store_.setIntegerForKey(key(keys::TrainingRewardedLevel, type), std::max(level, getTrainingRewardedLevel(type)));
-    store_.flush();
 }
 int DataManager::getCustomerTouchedTime(int type) {
     return pastTime(store_.getIntegerForKey(key(keys::CustomerTouchedTime, type), 0));
 }
 void DataManager::setNowCustomerTouchedTime(int type) {
     store_.setIntegerForKey(key(keys::CustomerTouchedTime, type), CommFunc::getNowTime());
-    store_.flush();
 }
 int DataManager::getCustomerRemainingCount(int type) {
     return std::clamp(store_.getIntegerForKey(key(keys::CustomerRemainingCount, type), 0), 0, CustomerCapacity);
 }
 void DataManager::setCustomerRemainingCount(int type, int count) {
     store_.setIntegerForKey(key(keys::CustomerRemainingCount, type), count);
-    store_.flush();
 }
 void DataManager::setMoneyBonusItemEffectTime(int seconds) {
     store_.setIntegerForKey(keys::MoneyBonusItemEffectTime, saturatingAdd(CommFunc::getNowTime(), seconds));
-    store_.flush();
 }
 int DataManager::getMoneyBonusItemEffectTime() {
     // A window never ends later than the longest bonus started now would.
@@ -282,12 +256,10 @@ bool DataManager::isGrantDailyBonus() {
 }
 void DataManager::setGrantDailyBonus(bool granted) {
     store_.setBoolForKey(keys::DailyBonus + CommFunc::getNowTimeYMD(keys::DailyBonusDate).asString(), granted);
-    store_.flush();
 }
 int DataManager::getVideoAdFinishTime() { return pastTime(store_.getIntegerForKey(keys::VideoAdFinishTime, 0)); }
 void DataManager::setVideoAdFinishTime(int time) {
     store_.setIntegerForKey(keys::VideoAdFinishTime, time);
-    store_.flush();
 }
 bool DataManager::canShowVideoAdTimeLimit() {
     long long readyAt = static_cast<long long>(getVideoAdFinishTime()) + 300;
@@ -306,7 +278,6 @@ int DataManager::getTutorialNo() {
 }
 void DataManager::setTutorialNo(int no) {
     store_.setIntegerForKey(keys::TutorialNo, std::min(no, tutorialSteps()));
-    store_.flush();
 }
 void DataManager::addTutorialNo(int delta) { setTutorialNo(saturatingAdd(getTutorialNo(), delta)); }
 

@@ -14,7 +14,6 @@ engine::KeyValueStore& store() {
 
 void setBool(const char* key, bool value) {
     store().setBoolForKey(key, value);
-    store().flush();
 }
 }  // namespace
 
@@ -51,7 +50,6 @@ int StoredFlags::getAttractCount() {
 }
 void StoredFlags::setAttractCount(int count) {
     store().setIntegerForKey(keys::TrainingAttractCount, count);
-    store().flush();
 }
 
 int StoredFlags::getImobileSpotViewId(const std::string& spot) {
@@ -59,7 +57,6 @@ int StoredFlags::getImobileSpotViewId(const std::string& spot) {
 }
 void StoredFlags::setImobileSpotViewId(const std::string& spot, int id) {
     store().setIntegerForKey(keys::ImobileSpot + spot, id);
-    store().flush();
 }
 
 }  // namespace common

@@ -19,7 +19,6 @@ bool TutorialProgress::isComplete() {
 void TutorialProgress::setComplete() {
     auto& store = engine::KeyValueStore::getInstance();
     store.setBoolForKey(keys::TutorialEnd, true);
-    store.flush();
 }
 
 bool TutorialProgress::isPrologueSeen() {

@@ -63,8 +63,6 @@ public:
     bool isAnimationStopped() const { return stopped_; }
     float getAnimationInterval() const { return animationInterval_; }
     void setAnimationInterval(float s) { animationInterval_ = s; }
-    void setDisplayStats(bool on) { displayStats_ = on; }
-    bool isDisplayStats() const { return displayStats_; }
     unsigned getTotalFrames() const { return totalFrames_; }
     // Virtual time that has passed in frames that ran.
     double getElapsedTime() const { return elapsed_; }
@@ -139,7 +137,6 @@ private:
     CaptureWriter captureWriter_;
 
     bool stopped_ = false;
-    bool displayStats_ = false;
     float animationInterval_ = 1.0f / 60;
     unsigned totalFrames_ = 0;
     double elapsed_ = 0;

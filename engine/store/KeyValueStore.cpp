@@ -420,15 +420,6 @@ void KeyValueStore::setCommitListener(std::function<void()> listener) {
     impl_->onCommit = std::move(listener);
 }
 
-void KeyValueStore::flush() {
-    std::lock_guard lock(impl_->mutex);
-    if (!impl_->ready()) return;
-    // Only reachable through a fault of this class: outside commitTogether every statement runs
-    // as its own transaction.
-    if (!impl_->transactionOpen && !sqlite3_get_autocommit(impl_->db))
-        log("KeyValueStore: a transaction was left open on %s", impl_->path.c_str());
-}
-
 void KeyValueStore::commitTogether(const std::function<void()>& writes) {
     {
         std::lock_guard lock(impl_->mutex);

@@ -53,10 +53,6 @@ public:
     // then); it runs with the store locked, so it must not use the store. Null removes it.
     void setCommitListener(std::function<void()> listener);
 
-    // Every set is already durable when it returns; this only states it at call sites that
-    // expect a flush, and costs nothing.
-    void flush();
-
     // Runs `writes` (sets, deletes, and reads, which see the sets before them) as one
     // transaction: a process killed before the call returns leaves none of them in the store,
     // one killed after leaves all of them. Calls inside `writes` join the outer transaction. Other

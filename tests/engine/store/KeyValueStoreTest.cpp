@@ -70,7 +70,6 @@ TEST_F(KeyValueStoreTest, WritesCommittedTogetherAreReadBackInsideAndAfterwards)
         store_.setIntegerForKey("a", 1);
         EXPECT_EQ(store_.getIntegerForKey("a"), 1);  // a read inside sees the write before it
         store_.commitTogether([&] { store_.setStringForKey("b", "two"); });  // joins the outer one
-        store_.flush();
     });
     EXPECT_EQ(store_.getIntegerForKey("a"), 1);
     EXPECT_EQ(store_.getStringForKey("b"), "two");
@@ -226,7 +225,6 @@ TEST_F(KeyValueStoreOpenTest, UseWhileClosedGivesDefaultsAndLogsOnce) {
     store.setBoolForKey("bgm_enable", false);
     store.setStringForKey("playing_bgm", "x");
     store.deleteValueForKey("app_money");
-    store.flush();
     EXPECT_EQ(store.getIntegerForKey("app_money", 3), 3);
     EXPECT_TRUE(store.getBoolForKey("bgm_enable", true));
     EXPECT_EQ(store.getStringForKey("playing_bgm", "stop"), "stop");

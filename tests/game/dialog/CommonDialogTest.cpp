@@ -49,7 +49,6 @@ protected:
     }
     static void setTutorialEnd(bool done) {
         KeyValueStore::getInstance().setBoolForKey("TUTORIAL_END", done);
-        KeyValueStore::getInstance().flush();
     }
 };
 

@@ -35,7 +35,6 @@ protected:
     }
     static void setTutorialEnd(bool done) {
         KeyValueStore::getInstance().setBoolForKey("TUTORIAL_END", done);
-        KeyValueStore::getInstance().flush();
     }
     MenuScene* open() {
         Scene* scene = run(MenuScene::createScene());

@@ -18,7 +18,6 @@ class RoomTest : public hubtest::HubTest {
 protected:
     static void setTutorialEnd(bool done) {
         engine::KeyValueStore::getInstance().setBoolForKey("TUTORIAL_END", done);
-        engine::KeyValueStore::getInstance().flush();
     }
 
     // Runs the scene and waits until its entering transition and the bars have settled.

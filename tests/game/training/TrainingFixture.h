@@ -48,7 +48,6 @@ protected:
     }
     static void setTutorialEnd(bool done) {
         engine::KeyValueStore::getInstance().setBoolForKey("TUTORIAL_END", done);
-        engine::KeyValueStore::getInstance().flush();
     }
     static common::DataManager& data() { return common::DataManager::getInstance(); }
 
