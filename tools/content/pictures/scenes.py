@@ -52,13 +52,13 @@ def stills():
 class Stage:
     """A canvas with a one-point perspective: world (X, Y, z) -> screen, z = 1 at the picture plane."""
 
-    def __init__(self, spec, seed):
-        self.spec = spec
-        self.time = spec.get("time", "day")
+    def __init__(self, scene, seed):
+        self.scene = scene
+        self.time = scene.get("time", "day")
         if self.time not in SKIES:
             raise PaintError(f"time \"{self.time}\": expected one of {', '.join(SKIES)}")
         self.cv = Canvas(W, H, ss=1)
-        self.vx, self.vy = spec.get("vanish", [320, 600])
+        self.vx, self.vy = scene.get("vanish", [320, 600])
         self.rng = random.Random(seed)
 
     def P(self, X, Y, z):
@@ -376,14 +376,14 @@ def building_face(st, X, y_top, z0, z1, color, windows=True, sign=None, awning=N
 
 
 # ---- the kinds of place ----------------------------------------------------------------------------
-def room(st, spec):
+def room(st, scene):
     """A room seen from its open side. "vanish" [x, y], "halfWidth" and "depth" set the view: a
     higher vanishing point and a deeper room show more floor (the job screens, where customers
     walk on it)."""
-    wall = spec.get("wall", "#F6E9DC")
-    floor = spec.get("floor", "#D9B48F")
-    st.vx, st.vy = spec.get("vanish", [320, 560])
-    X, Yc, Yf, zb = spec.get("halfWidth", 440), -620, 560, spec.get("depth", 1.75)
+    wall = scene.get("wall", "#F6E9DC")
+    floor = scene.get("floor", "#D9B48F")
+    st.vx, st.vy = scene.get("vanish", [320, 560])
+    X, Yc, Yf, zb = scene.get("halfWidth", 440), -620, 560, scene.get("depth", 1.75)
     # The floor reaches the bottom of a taller picture too.
     zf = min(1.0, Yf / max(1.0, H + 40 - st.vy))
     st.cv.fill(st.cv.mask().rect(0, 0, W, H), darken(wall, 0.1))
@@ -402,9 +402,9 @@ def room(st, spec):
     st.cv.fill(base, darken(wall, 0.25))
     left, right = st.P(-X, 0, zb)[0], st.P(X, 0, zb)[0]
     top, bottom = st.P(0, Yc, zb)[1], st.P(0, Yf, zb)[1]
-    for p in spec.get("props", []):
+    for p in scene.get("props", []):
         prop(st, p, left, right, top, bottom)
-    if spec.get("lamps", True):
+    if scene.get("lamps", True):
         lamp = st.cv.mask()
         for x in (-200, 200):
             lamp.poly([st.P(x - 90, Yc + 2, 1.25), st.P(x + 90, Yc + 2, 1.25), st.P(x + 90, Yc + 2, 1.45), st.P(x - 90, Yc + 2, 1.45)])
@@ -525,8 +525,8 @@ def prop(st, p, left, right, top, bottom):
         raise PaintError(f"prop \"{kind}\" is not one the backgrounds can draw")
 
 
-def train(st, spec):
-    room(st, {"wall": "#E6EEF2", "floor": "#9EA9B8", "props": [], "lamps": True, **{k: v for k, v in spec.items() if k in ("time",)}})
+def train(st, scene):
+    room(st, {"wall": "#E6EEF2", "floor": "#9EA9B8", "props": [], "lamps": True, **{k: v for k, v in scene.items() if k in ("time",)}})
     for x0 in (40, 340):
         st.window((x0, 280, x0 + 260, 520), frame="#C9D3DC", panes=1)
     seat = st.cv.mask().rect(-20, 780, W + 20, 880, 20)
@@ -539,14 +539,14 @@ def train(st, spec):
     st.cv.shape(rail, "#D8D2E0", LINE, 1)
 
 
-def corridor(st, spec):
-    wall = spec.get("wall", "#F4EBDD")
-    floor = spec.get("floor", "#C9B8A0")
+def corridor(st, scene):
+    wall = scene.get("wall", "#F4EBDD")
+    floor = scene.get("floor", "#C9B8A0")
     st.vx, st.vy = 320, 520
     X, Yc, Yf, zf = 330, -520, 616, 6.0
     st.cv.fill(st.cv.mask().rect(0, 0, W, H), wall)
     st.quad([(-X, Yc, 1), (X, Yc, 1), (X, Yc, zf), (-X, Yc, zf)], lighten(wall, 0.2))
-    outdoor = spec.get("outdoor", False)
+    outdoor = scene.get("outdoor", False)
     if outdoor:
         st.sky((0, 0, st.P(-X, 0, zf)[0] + 1, H))
         rail = st.cv.mask()
@@ -569,38 +569,38 @@ def corridor(st, spec):
     st.cv.fill(shine.blurred(10), with_alpha("#FFFFFF", 50))
     if not outdoor:
         for z in (1.2, 2.0, 3.0, 4.3):
-            if spec.get("left", "windows") == "windows":
+            if scene.get("left", "windows") == "windows":
                 st.window_side = True
                 glass = st.quad([(-X, -380, z), (-X, -380, z + 0.55), (-X, 60, z + 0.55), (-X, 60, z)],
                                 Gradient(SKIES[st.time], box=(0, 0, 0, 700)))
                 st.wall_x(-X, -380, 60, z + 0.26, z + 0.29, "#FFFFFF", line=None)
-            elif spec["left"] == "lockers":
+            elif scene["left"] == "lockers":
                 st.wall_x(-X, -300, Yf, z, z + 0.7, "#A8C4DE")
                 st.wall_x(-X, -60, -50, z, z + 0.7, darken("#A8C4DE", 0.25), line=None)
     for z in (1.5, 2.6, 3.9):
-        door_col = spec.get("door", "#D9B48F")
+        door_col = scene.get("door", "#D9B48F")
         st.wall_x(X, -260, Yf, z, z + 0.45, door_col)
         st.wall_x(X, -230, -60, z + 0.08, z + 0.37, "#CFE6F5", lw=1)
     for z in (1.3, 2.2, 3.3, 4.6):
         st.quad([(-80, Yc + 2, z), (80, Yc + 2, z), (80, Yc + 2, z + 0.18), (-80, Yc + 2, z + 0.18)], "#FFFDF2", lw=1)
-    if spec.get("exit_sign"):
+    if scene.get("exit_sign"):
         st.wall_z(-60, 60, Yc + 60, Yc + 120, zf, "#8CCB9A", lw=1)
 
 
-def street(st, spec):
+def street(st, scene):
     st.vx, st.vy = 320, 600
     st.sky()
-    far = spec.get("far", "#C9C3D8")
+    far = scene.get("far", "#C9C3D8")
     lit = st.time in ("night", "evening", "rain")
     skyline(st, st.vy + 8, mix(far, SKIES[st.time][1], 0.3), lit)
-    road = spec.get("road", "#B8B2C0")
+    road = scene.get("road", "#B8B2C0")
     st.floor(-1400, 1400, 536, 1, 30, road, line=None)
     st.floor(-180, 180, 536, 1, 30, lighten(road, 0.08), line=None)
-    walk = spec.get("walk", "#E6D8C8")
+    walk = scene.get("walk", "#E6D8C8")
     st.floor(-1400, -380, 536, 1, 30, walk, line=None)
     st.floor(380, 1400, 536, 1, 30, walk, line=None)
-    colours = spec.get("buildings", ["#F6E0D0", "#E8D8EE", "#DDEBF2", "#F2E6C8"])
-    awnings = spec.get("awnings", [])
+    colours = scene.get("buildings", ["#F6E0D0", "#E8D8EE", "#DDEBF2", "#F2E6C8"])
+    awnings = scene.get("awnings", [])
     for side in (-1, 1):
         z = 1.0
         i = 0 if side < 0 else 1
@@ -613,10 +613,10 @@ def street(st, spec):
                           awning=aw, lit=lit)
             z += length
             i += 1
-    if spec.get("lanterns"):
+    if scene.get("lanterns"):
         for y in (180, 330):
             lanterns(st, y)
-    if spec.get("platform"):
+    if scene.get("platform"):
         st.floor(-1400, 200, 380, 1, 30, "#D8D2C8", line=None)
         edge = st.floor(150, 200, 380, 1, 30, "#F4C95D", line=None)
         for x in (320, 520):
@@ -624,7 +624,7 @@ def street(st, spec):
         for z in (1.5, 3, 5, 8):
             st.wall_x(-250, -700, 380, z, z + 0.15, "#C9C3CC")
         st.quad([(-1400, -700, 1), (200, -700, 1), (200, -700, 30), (-1400, -700, 30)], "#A9A3B5")
-    if spec.get("shelter"):
+    if scene.get("shelter"):
         rect(st, 420, 560, 640, 580, "#A8C4DE")
         rect(st, 430, 580, 440, 980, "#8E879A")
         glass = st.cv.mask().rect(450, 600, 640, 900, 4)
@@ -637,10 +637,10 @@ def street(st, spec):
         st.lights([(st.P(side * 360, -200, z)) for z in (1.3, 2.2, 3.5, 6) for side in (-1, 1)], "#FFD9A0", 50)
 
 
-def openland(st, spec):
-    st.vx, st.vy = 320, spec.get("horizon", 620)
+def openland(st, scene):
+    st.vx, st.vy = 320, scene.get("horizon", 620)
     st.sky()
-    land = spec.get("land", "river")
+    land = scene.get("land", "river")
     hy = st.vy
     if land == "river":
         hills = st.cv.mask()
@@ -706,7 +706,7 @@ def openland(st, spec):
         for y in range(int(hy - 130), int(hy + 20), 24):
             rows.rect(0, y, W, y + 8)
         st.cv.fill(rows, "#B0A7C4")
-        if spec.get("crowd"):
+        if scene.get("crowd"):
             c = st.cv.mask()
             for _ in range(200):
                 c.ellipse(st.rng.uniform(0, W), st.rng.uniform(hy - 130, hy + 10), 5)
@@ -742,7 +742,7 @@ def openland(st, spec):
         plate = st.cv.mask().rect(100, hy - 120, 130, hy + 60, 2)
         st.cv.shape(plate, "#F6F0E0", LINE, 1)
         for x, s in ((30, 1.3), (620, 1.4)):
-            tree(st, x, hy + 300, s, blossom=spec.get("blossom", True))
+            tree(st, x, hy + 300, s, blossom=scene.get("blossom", True))
     elif land == "archery":
         # Seen from the shooting hall: the eaves above, the lawn, the targets under their roof.
         lawn = st.cv.mask().rect(0, hy - 40, W, hy + 260)
@@ -860,18 +860,18 @@ KINDS = {"room": room, "corridor": corridor, "street": street, "open": openland,
 
 
 def draw_place(key, seed_extra=""):
-    spec = scenes().get(key)
-    if spec is None:
+    scene = scenes().get(key)
+    if scene is None:
         raise PaintError(f"no place \"{key}\" in scenes.json (add an entry: kind, time, props)")
-    kind = spec.get("kind")
+    kind = scene.get("kind")
     if kind not in KINDS:
         raise PaintError(f"place \"{key}\": kind \"{kind}\", expected one of {', '.join(KINDS)}")
-    st = Stage(spec, key + seed_extra)
-    KINDS[kind](st, spec)
+    st = Stage(scene, key + seed_extra)
+    KINDS[kind](st, scene)
     st.tint()
-    if st.time in ("night", "evening") and spec.get("glow"):
-        st.lights([tuple(p) for p in spec["glow"]], "#FFD9A0", 90)
-    if spec.get("rain") or st.time == "rain":
+    if st.time in ("night", "evening") and scene.get("glow"):
+        st.lights([tuple(p) for p in scene["glow"]], "#FFD9A0", 90)
+    if scene.get("rain") or st.time == "rain":
         st.rain()
     return st
 
@@ -892,30 +892,30 @@ def background(key):
 
 # ---- stills: the ending pictures and the moments of a date shown in place of the background ------
 def still(cid, which):
-    spec = stills().get(f"{cid}_{which}")
-    if spec is None:
+    scene = stills().get(f"{cid}_{which}")
+    if scene is None:
         raise PaintError(f"no still \"{cid}_{which}\" in scenes.json \"_stills\"")
     # A bad ending keeps its cool dusk; every other still is a warm keepsake.
-    warm = spec.get("tone", "cool" if which == "bad" else "warm") == "warm"
-    st = draw_place(spec["place"], "still")
+    warm = scene.get("tone", "cool" if which == "bad" else "warm") == "warm"
+    st = draw_place(scene["place"], "still")
     img = soften(st.cv.result(), 2.0)
     cv = Canvas(W, H, ss=1)
     cv.paste(img, 0, 0)
-    for item in spec.get("props", []):
+    for item in scene.get("props", []):
         if item.get("behind"):
             still_prop(cv, item, cid)
-    if spec.get("figure"):
-        fig = figure.composed(cid, spec.get("outfit", "uniform"), spec.get("expr", "smile"),
+    if scene.get("figure"):
+        fig = figure.composed(cid, scene.get("outfit", "uniform"), scene.get("expr", "smile"),
                               size=(640, 1000), head=(320, 330), u=118)
-        cv.paste(fig, spec.get("dx", 0), H - 1000)
-    for item in spec.get("props", []):
+        cv.paste(fig, scene.get("dx", 0), H - 1000)
+    for item in scene.get("props", []):
         if not item.get("behind"):
             still_prop(cv, item, cid)
     # A soft vignette and a sparkle border mark the picture as a keepsake.
     vig = cv.mask().rect(0, 0, W, H).cut(cv.mask().ellipse(W / 2, H / 2, W * 0.62, H * 0.56).blurred(60))
     tone = "#FFE3EE" if warm else "#3A3F66"
     cv.fill(vig, with_alpha(tone, 110 if warm else 170))
-    if spec.get("sparkle", which == "good"):
+    if scene.get("sparkle", which == "good"):
         sp = cv.mask()
         r = random.Random(f"still{cid}")
         for _ in range(26):

@@ -736,7 +736,7 @@ def pastel_background(w, h, top, bottom, seed, motif="hearts"):
 
 
 # ---- the atlases --------------------------------------------------------------------------------
-def _specs():
+def _drawings():
     s = {}
     # Shared UI (common atlas).
     s["dialog_frame.png"] = (dialog_frame, (560, 420), {})
@@ -863,9 +863,9 @@ def _specs():
     return s
 
 
-SPECS = _specs()
+DRAWINGS = _drawings()
 for _n in range(1, 6):
-    SPECS[f"room/chara{_n}.png"] = ("people", (), {})
+    DRAWINGS[f"room/chara{_n}.png"] = ("people", (), {})
 
 ATLASES = {
     "atlases/common.plist": [
@@ -886,14 +886,14 @@ ATLASES = {
     "atlases/Shop/shop.plist": ["coinget_button.png", "item_row.png", "use_button.png", "use_button_off.png",
                                      "coin_button.png", "money_button.png", "present_button.png",
                                      "present_button_off.png", "price_plate.png"],
-    "atlases/Menu/menu.plist": sorted(n for n in SPECS if n.startswith("menu/")),
+    "atlases/Menu/menu.plist": sorted(n for n in DRAWINGS if n.startswith("menu/")),
     "atlases/CharacterRoom/character_room.plist": sorted(
-        [n for n in SPECS if n.startswith("room/")] + ["page_on.png", "still_icon_on.png", "still_icon_off.png"]),
-    "atlases/Talk/talk.plist": sorted([n for n in SPECS if n.startswith("talk/")] + ["datedating_back.png"]),
-    "atlases/Dialog/dialog.plist": sorted(n for n in SPECS if n.startswith("dialog/")),
-    "atlases/Story/story.plist": sorted(n for n in SPECS if n.startswith("story/")),
+        [n for n in DRAWINGS if n.startswith("room/")] + ["page_on.png", "still_icon_on.png", "still_icon_off.png"]),
+    "atlases/Talk/talk.plist": sorted([n for n in DRAWINGS if n.startswith("talk/")] + ["datedating_back.png"]),
+    "atlases/Dialog/dialog.plist": sorted(n for n in DRAWINGS if n.startswith("dialog/")),
+    "atlases/Story/story.plist": sorted(n for n in DRAWINGS if n.startswith("story/")),
     "atlases/Training/training_room.plist": sorted(
-        [n for n in SPECS if n.startswith("training/")] + ["gauge.png", "get_money.png", "baito04_koukoku.png",
+        [n for n in DRAWINGS if n.startswith("training/")] + ["gauge.png", "get_money.png", "baito04_koukoku.png",
                                                            "torumi_douga.png"]),
     "atlases/Effect/effect.plist": [],
 }
@@ -907,13 +907,13 @@ def paint(name):
         return pastel_background(640, 1136, "#FFE3EE", "#E6DDFB", name)
     if name == "ui/bg_pastel.png":
         return pastel_background(640, 1136, "#E3F4FB", "#FDE8F0", name, motif="stars")
-    spec = SPECS.get(name)
-    if spec is None or spec[0] == "people":
+    drawing = DRAWINGS.get(name)
+    if drawing is None or drawing[0] == "people":
         raise PaintError(f"no user-interface piece is called \"{name}\"")
-    fn, args, kw = spec
+    fn, args, kw = drawing
     out = fn(*args, **kw)
     return out.result() if isinstance(out, Canvas) else out
 
 
 def knows(name):
-    return name in FILES or (name in SPECS and SPECS[name][0] != "people")
+    return name in FILES or (name in DRAWINGS and DRAWINGS[name][0] != "people")

@@ -95,7 +95,7 @@ def fade_edges(x, fade_in=0.003, fade_out=0.01):
 
 def shaped_noise(rng, n, low=None, high=None, tilt=0.0):
     """White noise band-limited in the frequency domain; tilt < 0 darkens it (dB per octave)."""
-    spec = np.fft.rfft(rng.standard_normal(n))
+    spectrum = np.fft.rfft(rng.standard_normal(n))
     f = np.fft.rfftfreq(n, 1 / SR)
     gain = np.ones_like(f)
     if low:
@@ -104,7 +104,7 @@ def shaped_noise(rng, n, low=None, high=None, tilt=0.0):
         gain *= 1 / np.sqrt(1 + (f / high) ** 4)
     if tilt:
         gain *= (np.maximum(f, 20) / 1000.0) ** (tilt / 6.02)
-    out = np.fft.irfft(spec * gain, n)
+    out = np.fft.irfft(spectrum * gain, n)
     return out / (np.abs(out).max() + 1e-9)
 
 
@@ -112,14 +112,14 @@ def filter_fft(x, low=None, high=None, circular=False):
     """Band-limits a whole signal. Circular filtering keeps a loop's two ends joined."""
     n = len(x)
     pad = 0 if circular else samples(0.05)
-    spec = np.fft.rfft(np.concatenate([x, np.zeros(pad)]))
+    spectrum = np.fft.rfft(np.concatenate([x, np.zeros(pad)]))
     f = np.fft.rfftfreq(n + pad, 1 / SR)
     gain = np.ones_like(f)
     if low:
         gain *= 1 / np.sqrt(1 + (low / np.maximum(f, 1)) ** 4)
     if high:
         gain *= 1 / np.sqrt(1 + (f / high) ** 4)
-    return np.fft.irfft(spec * gain, n + pad)[:n]
+    return np.fft.irfft(spectrum * gain, n + pad)[:n]
 
 
 def reverb(x, rng, seconds=1.2, mix=0.15, circular=False):
