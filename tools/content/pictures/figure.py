@@ -457,204 +457,205 @@ class Figure:
 
     def garment(self, g, torso):
         kind = g["kind"]
-        col = rgb(g.get("color", SHIRT))
-        if kind in ("shirt", "tee", "pyjama", "sweater", "hoodie", "gi"):
-            self.shape(torso, col)
-            if kind == "pyjama":
-                stripes = self.new()
-                for x in range(-6, 7):
-                    self.rect(stripes, x * 0.42, 1.2, x * 0.42 + 0.14, 9.5)
-                stripes.clip(torso)
-                self.cv.fill(stripes, darken(col, 0.18))
-            self.shade_right(torso)
-            self.seams(torso, col)
-            neck = self.new()
-            if kind in ("shirt", "pyjama"):
-                self.poly(neck, [(-0.42, 1.4), (0.42, 1.4), (0.0, 2.25)])
-                neck.clip(torso)
-                self.cv.fill(neck, self.skin)
-                for x in (-1, 1):
-                    flap = self.new()
-                    self.poly(flap, [(x * 0.44, 1.36), (x * 0.02, 2.22), (x * 0.75, 1.95)])
-                    self.shape(flap, lighten(col, 0.3) if kind == "shirt" else col)
-                if kind == "pyjama":
-                    btn = self.new()
-                    for y in (2.8, 3.7, 4.6):
-                        self.ell(btn, 0.0, y, 0.07)
-                    self.shape(btn, "#FFFFFF", width=self.lw * 0.6)
-            elif kind in ("tee", "hoodie"):
-                self.smooth(neck, [(-0.45, 1.4), (0.45, 1.4), (0.3, 1.75), (0, 1.85), (-0.3, 1.75)])
-                neck.clip(torso)
-                self.shape(neck, self.skin)
-                if kind == "hoodie":
-                    hood = self.new()
-                    self.smooth(hood, [(-1.2, 1.62), (-0.6, 1.35), (0.6, 1.35), (1.2, 1.62), (0.8, 2.05), (0.0, 2.2), (-0.8, 2.05)])
-                    inner = self.new()
-                    self.smooth(inner, [(-0.48, 1.42), (0.48, 1.42), (0.32, 1.78), (0, 1.9), (-0.32, 1.78)])
-                    hood.cut(inner)
-                    self.shape(hood, lighten(col, 0.1))
-                    strings = self.new()
-                    for x in (-0.25, 0.25):
-                        self.line(strings, [(x, 1.95), (x * 1.2, 3.1)], 0.05)
-                        self.ell(strings, x * 1.2, 3.15, 0.07)
-                    self.shape(strings, "#FFFFFF", width=self.lw * 0.6)
-                    pocket = self.new()
-                    self.rect(pocket, -0.95, 4.6, 0.95, 6.0, 0.2)
-                    self.shape(pocket, darken(col, 0.06), width=self.lw * 0.7)
-            elif kind == "sweater":
-                self.rect(neck, -0.5, 1.1, 0.5, 1.9, 0.2)
-                neck.clip(torso.grown(4))
-                self.shape(neck, lighten(col, 0.06))
-                rib = self.new()
-                for x in range(-4, 5):
-                    self.line(rib, [(x * 0.1, 1.2), (x * 0.1, 1.85)], 0.02)
-                rib.clip(neck)
-                self.cv.fill(rib, darken(col, 0.15))
-            elif kind == "gi":
-                self.poly(neck, [(-0.42, 1.4), (0.42, 1.4), (0.0, 2.4)])
-                neck.clip(torso)
-                self.cv.fill(neck, self.skin)
-                trim = rgb(g.get("trim", "#3F4A6B"))
-                for x in (-1, 1):
-                    band = self.new()
-                    self.poly(band, [(x * 0.45, 1.4), (x * 0.7, 1.5), (-x * 0.2, 3.6), (-x * 0.45, 3.5)])
-                    self.shape(band, col if x < 0 else lighten(col, 0.2))
-                guard = self.new()
-                self.smooth(guard, [(0.3, 2.6), (1.45, 2.35), (1.6, 3.6), (0.5, 3.9)])
-                self.shape(guard, trim)
-            return
-        if kind == "tie":
-            tie = self.new()
-            dx = 0.12 if g.get("loose") else 0.0
-            self.poly(tie, [(-0.13 + dx, 1.75), (0.13 + dx, 1.75), (0.08 + dx, 2.0), (-0.08 + dx, 2.0)])
-            self.poly(tie, [(-0.08 + dx, 1.98), (0.08 + dx, 1.98), (0.2 + dx * 1.5, 3.5), (0.0 + dx * 1.5, 3.75), (-0.2 + dx * 1.5, 3.5)])
-            self.shape(tie, col)
-            st = self.new()
-            for k in (2.4, 2.9):
-                self.line(st, [(-0.2 + dx, k), (0.2 + dx, k - 0.18)], 0.05)
-            st.clip(tie)
-            self.cv.fill(st, lighten(col, 0.4))
-            return
-        if kind == "bowtie":
-            b = self.new()
-            self.poly(b, [(0, 1.9), (-0.35, 1.72), (-0.35, 2.12)])
-            self.poly(b, [(0, 1.9), (0.35, 1.72), (0.35, 2.12)])
-            self.ell(b, 0, 1.9, 0.09)
-            self.shape(b, col)
-            return
-        if kind == "scarf":
-            s = self.new()
-            self.smooth(s, [(-0.7, 1.35), (0.7, 1.35), (0.85, 1.8), (0.0, 2.05), (-0.85, 1.8)])
-            self.poly(s, [(0.25, 1.8), (0.6, 1.85), (0.7, 3.4), (0.35, 3.4)])
-            self.shape(s, col)
-            st = self.new()
-            for y in (1.55, 1.75):
-                self.line(st, [(-0.7, y), (0.7, y)], 0.04)
-            st.clip(s)
-            self.cv.fill(st, lighten(col, 0.35))
-            return
-        if kind in ("vest", "apron"):
-            area = self.vest_mask()
-            if kind == "apron":
-                area = self.new()
-                self.rect(area, -1.25, 2.5, 1.25, 9.5, 0.2)
-                straps = self.new()
-                for x in (-1, 1):
-                    self.line(straps, [(x * 1.0, 2.6), (x * 0.75, 1.6)], 0.16)
-                self.shape(straps, col)
-            else:
-                area.cut(self.opening(3.1, False))
-            self.shape(area, col)
-            self.shade_right(area)
-            if kind == "apron":
-                pocket = self.new()
-                self.rect(pocket, -0.7, 4.1, 0.7, 5.0, 0.1)
-                self.shape(pocket, lighten(col, 0.12), width=self.lw * 0.7)
-                leaf = self.new()
-                self.smooth(leaf, [(0.0, 3.1), (0.2, 3.35), (0.0, 3.65), (-0.2, 3.35)])
-                self.cv.fill(leaf, "#FFFFFF")
-            elif g.get("buttons"):
-                b = self.new()
-                for y in (3.5, 4.2, 4.9):
-                    self.ell(b, 0.0, y, 0.08)
-                self.shape(b, "#E9C46A", width=self.lw * 0.6)
-                chain = self.new()
-                self.line(chain, [(0.1, 4.2), (0.7, 4.5), (1.1, 4.3)], 0.035, smooth=True)
-                self.cv.fill(chain, "#E9C46A")
-            else:
-                rib = self.new()
-                for x in range(-8, 9):
-                    self.line(rib, [(x * 0.2, 3.0), (x * 0.2, 9.0)], 0.015)
-                rib.clip(area)
-                self.cv.fill(rib, with_alpha(darken(col, 0.2), 120))
-            return
-        if kind in ("blazer", "jacket", "cardigan", "coat", "track"):
-            open_ = g.get("open", False)
-            depth = {"blazer": 3.4, "jacket": 2.6, "cardigan": 3.2, "coat": 2.8, "track": 2.1}[kind]
-            area = self.torso_mask()
-            if kind == "track":
-                op = self.new()
-                self.poly(op, [(-0.3, 1.3), (0.3, 1.3), (0.2, 3.0), (0.0, 3.2), (-0.2, 3.0)])
-                area.cut(op)
-                collar = self.new()
-                self.smooth(collar, [(-0.62, 1.38), (-0.5, 1.05), (0.5, 1.05), (0.62, 1.38), (0.3, 1.6), (-0.3, 1.6)])
-                collar.cut(op)
-            else:
-                area.cut(self.opening(depth, open_, 0.75 if open_ else 0.7))
-            self.shape(area, col)
-            self.shade_right(area)
-            self.seams(area, col)
-            if kind == "track":
-                self.shape(collar, lighten(col, 0.08))
-                trim = rgb(g.get("trim", "#FFFFFF"))
-                st = self.new()
-                for x in (-1, 1):
-                    self.line(st, [(x * 1.8, 2.2), (x * 1.9, 9.0)], 0.12)
-                st.clip(area)
-                self.cv.fill(st, trim)
-                zip_ = self.new()
-                self.line(zip_, [(0.0, 3.2), (0.0, 9.0)], 0.05)
-                self.cv.fill(zip_, darken(col, 0.35))
-                tab = self.new()
-                self.rect(tab, -0.06, 3.15, 0.06, 3.45, 0.03)
-                self.shape(tab, "#D9D9E6", width=self.lw * 0.5)
-                return
-            if kind in ("blazer", "coat", "jacket"):
-                for x in (-1, 1):
-                    lap = self.new()
-                    w = 0.5 if kind == "coat" else 0.38
-                    self.poly(lap, [(x * 0.45, 1.4), (x * (0.45 + w), 1.6), (x * (0.55 + w), 2.15),
-                                    (x * (0.25 + w * 0.5), 2.3), (x * 0.2, depth)])
-                    lap.clip(area.grown(1))
-                    self.shape(lap, lighten(col, 0.1) if x < 0 else col, width=self.lw * 0.8)
-            if kind == "blazer":
-                emblem = self.new()
-                self.smooth(emblem, [(1.15, 2.75), (1.3, 2.95), (1.15, 3.25), (1.0, 2.95)])
-                self.cv.fill(emblem, "#E9C46A")
-                pocket = self.new()
-                self.line(pocket, [(0.85, 3.45), (1.55, 3.45)], 0.05)
-                self.cv.fill(pocket, darken(col, 0.3))
-                btn = self.new()
-                bx = 0.42 if open_ else 0.0
-                for y in (4.1, 4.9):
-                    self.ell(btn, bx, y, 0.08)
-                    if open_:
-                        self.ell(btn, -bx, y, 0.08)
-                self.shape(btn, "#E9C46A", width=self.lw * 0.6)
-            if kind == "cardigan":
-                btn = self.new()
-                for y in (3.6, 4.4, 5.2):
-                    self.ell(btn, 0.25 if open_ else 0.0, y, 0.07)
-                self.shape(btn, lighten(col, 0.4), width=self.lw * 0.6)
-                rib = self.new()
-                for x in range(-12, 13):
-                    self.line(rib, [(x * 0.2, 2.0), (x * 0.2, 9.0)], 0.014)
-                rib.clip(area)
-                self.cv.fill(rib, with_alpha(darken(col, 0.15), 110))
-            return
-        raise PaintError(f"garment kind \"{kind}\" is not one the figure can draw")
+        draw = self._GARMENTS.get(kind)
+        if draw is None:
+            raise PaintError(f"garment kind \"{kind}\" is not one the figure can draw")
+        draw(self, g, torso, kind, rgb(g.get("color", SHIRT)))
 
-    # ---- chibi -----------------------------------------------------------------------------
+    def _garment_top(self, g, torso, kind, col):
+        self.shape(torso, col)
+        if kind == "pyjama":
+            stripes = self.new()
+            for x in range(-6, 7):
+                self.rect(stripes, x * 0.42, 1.2, x * 0.42 + 0.14, 9.5)
+            stripes.clip(torso)
+            self.cv.fill(stripes, darken(col, 0.18))
+        self.shade_right(torso)
+        self.seams(torso, col)
+        neck = self.new()
+        if kind in ("shirt", "pyjama"):
+            self.poly(neck, [(-0.42, 1.4), (0.42, 1.4), (0.0, 2.25)])
+            neck.clip(torso)
+            self.cv.fill(neck, self.skin)
+            for x in (-1, 1):
+                flap = self.new()
+                self.poly(flap, [(x * 0.44, 1.36), (x * 0.02, 2.22), (x * 0.75, 1.95)])
+                self.shape(flap, lighten(col, 0.3) if kind == "shirt" else col)
+            if kind == "pyjama":
+                btn = self.new()
+                for y in (2.8, 3.7, 4.6):
+                    self.ell(btn, 0.0, y, 0.07)
+                self.shape(btn, "#FFFFFF", width=self.lw * 0.6)
+        elif kind in ("tee", "hoodie"):
+            self.smooth(neck, [(-0.45, 1.4), (0.45, 1.4), (0.3, 1.75), (0, 1.85), (-0.3, 1.75)])
+            neck.clip(torso)
+            self.shape(neck, self.skin)
+            if kind == "hoodie":
+                hood = self.new()
+                self.smooth(hood, [(-1.2, 1.62), (-0.6, 1.35), (0.6, 1.35), (1.2, 1.62), (0.8, 2.05), (0.0, 2.2), (-0.8, 2.05)])
+                inner = self.new()
+                self.smooth(inner, [(-0.48, 1.42), (0.48, 1.42), (0.32, 1.78), (0, 1.9), (-0.32, 1.78)])
+                hood.cut(inner)
+                self.shape(hood, lighten(col, 0.1))
+                strings = self.new()
+                for x in (-0.25, 0.25):
+                    self.line(strings, [(x, 1.95), (x * 1.2, 3.1)], 0.05)
+                    self.ell(strings, x * 1.2, 3.15, 0.07)
+                self.shape(strings, "#FFFFFF", width=self.lw * 0.6)
+                pocket = self.new()
+                self.rect(pocket, -0.95, 4.6, 0.95, 6.0, 0.2)
+                self.shape(pocket, darken(col, 0.06), width=self.lw * 0.7)
+        elif kind == "sweater":
+            self.rect(neck, -0.5, 1.1, 0.5, 1.9, 0.2)
+            neck.clip(torso.grown(4))
+            self.shape(neck, lighten(col, 0.06))
+            rib = self.new()
+            for x in range(-4, 5):
+                self.line(rib, [(x * 0.1, 1.2), (x * 0.1, 1.85)], 0.02)
+            rib.clip(neck)
+            self.cv.fill(rib, darken(col, 0.15))
+        elif kind == "gi":
+            self.poly(neck, [(-0.42, 1.4), (0.42, 1.4), (0.0, 2.4)])
+            neck.clip(torso)
+            self.cv.fill(neck, self.skin)
+            trim = rgb(g.get("trim", "#3F4A6B"))
+            for x in (-1, 1):
+                band = self.new()
+                self.poly(band, [(x * 0.45, 1.4), (x * 0.7, 1.5), (-x * 0.2, 3.6), (-x * 0.45, 3.5)])
+                self.shape(band, col if x < 0 else lighten(col, 0.2))
+            guard = self.new()
+            self.smooth(guard, [(0.3, 2.6), (1.45, 2.35), (1.6, 3.6), (0.5, 3.9)])
+            self.shape(guard, trim)
+
+    def _garment_tie(self, g, torso, kind, col):
+        tie = self.new()
+        dx = 0.12 if g.get("loose") else 0.0
+        self.poly(tie, [(-0.13 + dx, 1.75), (0.13 + dx, 1.75), (0.08 + dx, 2.0), (-0.08 + dx, 2.0)])
+        self.poly(tie, [(-0.08 + dx, 1.98), (0.08 + dx, 1.98), (0.2 + dx * 1.5, 3.5), (0.0 + dx * 1.5, 3.75), (-0.2 + dx * 1.5, 3.5)])
+        self.shape(tie, col)
+        st = self.new()
+        for k in (2.4, 2.9):
+            self.line(st, [(-0.2 + dx, k), (0.2 + dx, k - 0.18)], 0.05)
+        st.clip(tie)
+        self.cv.fill(st, lighten(col, 0.4))
+
+    def _garment_bowtie(self, g, torso, kind, col):
+        b = self.new()
+        self.poly(b, [(0, 1.9), (-0.35, 1.72), (-0.35, 2.12)])
+        self.poly(b, [(0, 1.9), (0.35, 1.72), (0.35, 2.12)])
+        self.ell(b, 0, 1.9, 0.09)
+        self.shape(b, col)
+
+    def _garment_scarf(self, g, torso, kind, col):
+        s = self.new()
+        self.smooth(s, [(-0.7, 1.35), (0.7, 1.35), (0.85, 1.8), (0.0, 2.05), (-0.85, 1.8)])
+        self.poly(s, [(0.25, 1.8), (0.6, 1.85), (0.7, 3.4), (0.35, 3.4)])
+        self.shape(s, col)
+        st = self.new()
+        for y in (1.55, 1.75):
+            self.line(st, [(-0.7, y), (0.7, y)], 0.04)
+        st.clip(s)
+        self.cv.fill(st, lighten(col, 0.35))
+
+    def _garment_vest(self, g, torso, kind, col):
+        area = self.vest_mask()
+        if kind == "apron":
+            area = self.new()
+            self.rect(area, -1.25, 2.5, 1.25, 9.5, 0.2)
+            straps = self.new()
+            for x in (-1, 1):
+                self.line(straps, [(x * 1.0, 2.6), (x * 0.75, 1.6)], 0.16)
+            self.shape(straps, col)
+        else:
+            area.cut(self.opening(3.1, False))
+        self.shape(area, col)
+        self.shade_right(area)
+        if kind == "apron":
+            pocket = self.new()
+            self.rect(pocket, -0.7, 4.1, 0.7, 5.0, 0.1)
+            self.shape(pocket, lighten(col, 0.12), width=self.lw * 0.7)
+            leaf = self.new()
+            self.smooth(leaf, [(0.0, 3.1), (0.2, 3.35), (0.0, 3.65), (-0.2, 3.35)])
+            self.cv.fill(leaf, "#FFFFFF")
+        elif g.get("buttons"):
+            b = self.new()
+            for y in (3.5, 4.2, 4.9):
+                self.ell(b, 0.0, y, 0.08)
+            self.shape(b, "#E9C46A", width=self.lw * 0.6)
+            chain = self.new()
+            self.line(chain, [(0.1, 4.2), (0.7, 4.5), (1.1, 4.3)], 0.035, smooth=True)
+            self.cv.fill(chain, "#E9C46A")
+        else:
+            rib = self.new()
+            for x in range(-8, 9):
+                self.line(rib, [(x * 0.2, 3.0), (x * 0.2, 9.0)], 0.015)
+            rib.clip(area)
+            self.cv.fill(rib, with_alpha(darken(col, 0.2), 120))
+
+    def _garment_jacket(self, g, torso, kind, col):
+        open_ = g.get("open", False)
+        depth = {"blazer": 3.4, "jacket": 2.6, "cardigan": 3.2, "coat": 2.8, "track": 2.1}[kind]
+        area = self.torso_mask()
+        if kind == "track":
+            op = self.new()
+            self.poly(op, [(-0.3, 1.3), (0.3, 1.3), (0.2, 3.0), (0.0, 3.2), (-0.2, 3.0)])
+            area.cut(op)
+            collar = self.new()
+            self.smooth(collar, [(-0.62, 1.38), (-0.5, 1.05), (0.5, 1.05), (0.62, 1.38), (0.3, 1.6), (-0.3, 1.6)])
+            collar.cut(op)
+        else:
+            area.cut(self.opening(depth, open_, 0.75 if open_ else 0.7))
+        self.shape(area, col)
+        self.shade_right(area)
+        self.seams(area, col)
+        if kind == "track":
+            self.shape(collar, lighten(col, 0.08))
+            trim = rgb(g.get("trim", "#FFFFFF"))
+            st = self.new()
+            for x in (-1, 1):
+                self.line(st, [(x * 1.8, 2.2), (x * 1.9, 9.0)], 0.12)
+            st.clip(area)
+            self.cv.fill(st, trim)
+            zip_ = self.new()
+            self.line(zip_, [(0.0, 3.2), (0.0, 9.0)], 0.05)
+            self.cv.fill(zip_, darken(col, 0.35))
+            tab = self.new()
+            self.rect(tab, -0.06, 3.15, 0.06, 3.45, 0.03)
+            self.shape(tab, "#D9D9E6", width=self.lw * 0.5)
+            return
+        if kind in ("blazer", "coat", "jacket"):
+            for x in (-1, 1):
+                lap = self.new()
+                w = 0.5 if kind == "coat" else 0.38
+                self.poly(lap, [(x * 0.45, 1.4), (x * (0.45 + w), 1.6), (x * (0.55 + w), 2.15),
+                                (x * (0.25 + w * 0.5), 2.3), (x * 0.2, depth)])
+                lap.clip(area.grown(1))
+                self.shape(lap, lighten(col, 0.1) if x < 0 else col, width=self.lw * 0.8)
+        if kind == "blazer":
+            emblem = self.new()
+            self.smooth(emblem, [(1.15, 2.75), (1.3, 2.95), (1.15, 3.25), (1.0, 2.95)])
+            self.cv.fill(emblem, "#E9C46A")
+            pocket = self.new()
+            self.line(pocket, [(0.85, 3.45), (1.55, 3.45)], 0.05)
+            self.cv.fill(pocket, darken(col, 0.3))
+            btn = self.new()
+            bx = 0.42 if open_ else 0.0
+            for y in (4.1, 4.9):
+                self.ell(btn, bx, y, 0.08)
+                if open_:
+                    self.ell(btn, -bx, y, 0.08)
+            self.shape(btn, "#E9C46A", width=self.lw * 0.6)
+        if kind == "cardigan":
+            btn = self.new()
+            for y in (3.6, 4.4, 5.2):
+                self.ell(btn, 0.25 if open_ else 0.0, y, 0.07)
+            self.shape(btn, lighten(col, 0.4), width=self.lw * 0.6)
+            rib = self.new()
+            for x in range(-12, 13):
+                self.line(rib, [(x * 0.2, 2.0), (x * 0.2, 9.0)], 0.014)
+            rib.clip(area)
+            self.cv.fill(rib, with_alpha(darken(col, 0.15), 110))
+
     def chibi_body(self, clothes, extra=None):
         """A small body under a big head: torso, arms, legs; `clothes` colours the top."""
         self.back_hair()
@@ -693,6 +694,17 @@ class Figure:
             tail = self.new()
             self.smooth(tail, [(0.7, 0.8), (1.0, 1.1), (1.05, 1.7), (0.85, 1.5)])
             self.shape(tail, darken(self.hair, 0.1))
+
+
+# The garments by kind; a kind not here is refused.
+Figure._GARMENTS = {
+    **dict.fromkeys(("shirt", "tee", "pyjama", "sweater", "hoodie", "gi"), Figure._garment_top),
+    **dict.fromkeys(("tie",), Figure._garment_tie),
+    **dict.fromkeys(("bowtie",), Figure._garment_bowtie),
+    **dict.fromkeys(("scarf",), Figure._garment_scarf),
+    **dict.fromkeys(("vest", "apron"), Figure._garment_vest),
+    **dict.fromkeys(("blazer", "jacket", "cardigan", "coat", "track"), Figure._garment_jacket),
+}
 
 
 def bust(cid, outfit="uniform", expr="normal", size=(520, 800), head=(260, 200), u=102, layers=("body", "face"), ss=2):
