@@ -642,154 +642,188 @@ def openland(st, scene):
     st.sky()
     land = scene.get("land", "river")
     hy = st.vy
-    if land == "river":
-        hills = st.cv.mask()
-        for x, r in ((80, 160), (300, 120), (520, 180)):
-            hills.ellipse(x, hy + 40, r, 90)
-        st.cv.fill(hills, mix("#9FCFB0", SKIES[st.time][1], 0.45))
-        bridge = st.cv.mask().rect(-10, hy - 30, W + 10, hy - 14)
-        for x in range(10, W, 80):
-            bridge.rect(x, hy - 14, x + 12, hy + 30)
-        st.cv.fill(bridge, mix("#9C8FA8", SKIES[st.time][1], 0.3))
-        water = st.cv.mask().rect(0, hy, W, hy + 150)
-        st.cv.fill(water, Gradient([lighten(SKIES[st.time][1], 0.1), SKIES[st.time][0]], box=(0, hy, 0, hy + 150)))
-        ripples = st.cv.mask()
-        for _ in range(30):
-            x, y = st.rng.uniform(0, W), st.rng.uniform(hy + 10, hy + 140)
-            ripples.line([(x, y), (x + st.rng.uniform(20, 60), y)], 2)
-        st.cv.fill(ripples, with_alpha("#FFFFFF", 120))
-        bank = st.cv.mask().poly([(0, hy + 140), (W, hy + 120), (W, H), (0, H)])
-        st.cv.fill(bank, Gradient(["#A8DDB0", "#7FC08E"], box=(0, hy + 120, 0, H)))
-        path = st.cv.mask().poly([(0, hy + 300), (W, hy + 260), (W, hy + 330), (0, hy + 380)])
-        st.cv.fill(path, "#E6D8B8")
-        tufts = st.cv.mask()
-        for _ in range(50):
-            x, y = st.rng.uniform(0, W), st.rng.uniform(hy + 400, H)
-            tufts.poly([(x, y), (x + 6, y - 18), (x + 12, y)])
-        st.cv.fill(tufts, "#6FB07E")
-    elif land == "sea":
-        sea = st.cv.mask().rect(0, hy, W, hy + 240)
-        st.cv.fill(sea, Gradient([SKIES[st.time][0], lighten("#6FB3D8", 0.2)], box=(0, hy, 0, hy + 240)))
-        cape = st.cv.mask().smooth([(360, hy + 10), (470, hy - 60), (600, hy - 90), (700, hy - 80), (700, hy + 40)])
-        st.cv.shape(cape, "#8CC79A", LINE, 1.2)
-        lighthouse(st, 560, hy - 80)
-        foam = st.cv.mask()
-        for y in (hy + 200, hy + 240):
-            pts = [(x, y + 10 * math.sin(x / 40)) for x in range(-10, W + 20, 20)]
-            foam.line(pts, 5)
-        st.cv.fill(foam, with_alpha("#FFFFFF", 200))
-        sand = st.cv.mask().poly([(0, hy + 250), (W, hy + 230), (W, H), (0, H)])
-        st.cv.fill(sand, Gradient(["#F7E6C4", "#EBCF9E"], box=(0, hy + 230, 0, H)))
-        shells = st.cv.mask()
-        for _ in range(8):
-            shells.ellipse(st.rng.uniform(0, W), st.rng.uniform(hy + 330, H - 40), 6, 4)
-        st.cv.fill(shells, "#FFD3DF")
-    elif land == "boat":
-        boat_deck(st, hy)
-    elif land == "rooftop":
-        skyline(st, hy + 40, mix("#9C8FB8", SKIES[st.time][1], 0.35), st.time == "night" or st.time == "evening")
-        floor = st.cv.mask().rect(0, hy + 40, W, H)
-        st.cv.fill(floor, Gradient(["#C9C3CC", "#A9A3B5"], box=(0, hy, 0, H)))
-        tiles = st.cv.mask()
-        for y in range(int(hy + 60), H, 60):
-            tiles.line([(0, y), (W, y)], 1.5)
-        for i in range(-8, 9):
-            tiles.line([(320 + i * 30, hy + 40), (320 + i * 140, H)], 1.5)
-        st.cv.fill(tiles, with_alpha(darken("#A9A3B5", 0.3), 110))
-        fence(st, hy + 70, "#E6EEF2", 200)
-        water_tank = st.cv.mask().rect(470, hy - 120, 600, hy + 40, 12)
-        st.cv.shape(water_tank, "#DCE6EE", LINE, 1.5)
-    elif land == "track":
-        stands = st.cv.mask().rect(0, hy - 140, W, hy + 30)
-        st.cv.fill(stands, "#C9C3D8")
-        rows = st.cv.mask()
-        for y in range(int(hy - 130), int(hy + 20), 24):
-            rows.rect(0, y, W, y + 8)
-        st.cv.fill(rows, "#B0A7C4")
-        if scene.get("crowd"):
-            c = st.cv.mask()
-            for _ in range(200):
-                c.ellipse(st.rng.uniform(0, W), st.rng.uniform(hy - 130, hy + 10), 5)
-            st.cv.fill(c, with_alpha("#F6A5C0", 200))
-            flags = st.cv.mask()
-            for x in range(20, W, 90):
-                flags.poly([(x, hy - 170), (x + 40, hy - 160), (x, hy - 150)])
-            st.cv.fill(flags, "#F4C95D")
-        field = st.cv.mask().rect(0, hy + 30, W, H)
-        st.cv.fill(field, "#E88C6C")
-        lanes = st.cv.mask()
-        for i in range(-5, 6):
-            lanes.line([(320 + i * 40, hy + 30), (320 + i * 200, H)], 3)
-        lanes.line([(0, hy + 420), (W, hy + 420)], 5)
-        st.cv.fill(lanes, with_alpha("#FFFFFF", 220))
-        grass = st.cv.mask().poly([(0, hy + 30), (120, hy + 30), (0, hy + 140)])
-        st.cv.fill(grass, "#8CCB9A")
-    elif land == "schoolyard":
-        school(st, hy)
-        ground = st.cv.mask().rect(0, hy + 40, W, H)
-        st.cv.fill(ground, Gradient(["#E6D2B0", "#D8BE96"], box=(0, hy, 0, H)))
-        for x, s in ((60, 1.1), (590, 1.2)):
-            tree(st, x, hy + 120, s)
-    elif land == "gate":
-        school(st, hy - 40)
-        road = st.cv.mask().poly([(250, hy + 20), (390, hy + 20), (W + 100, H), (-100, H)])
-        st.cv.fill(road, Gradient(["#D8D2C8", "#C4BCB0"], box=(0, hy, 0, H)))
-        ground = st.cv.mask().rect(0, hy + 20, W, H).cut(road)
-        st.cv.fill(ground, "#A8DDB0")
-        for x in (150, 490):
-            rect(st, x - 34, hy - 200, x + 34, hy + 200, "#D8D2C8", 4)
-            rect(st, x - 40, hy - 220, x + 40, hy - 196, "#C4BCB0", 4)
-        plate = st.cv.mask().rect(100, hy - 120, 130, hy + 60, 2)
-        st.cv.shape(plate, "#F6F0E0", LINE, 1)
-        for x, s in ((30, 1.3), (620, 1.4)):
-            tree(st, x, hy + 300, s, blossom=scene.get("blossom", True))
-    elif land == "archery":
-        # Seen from the shooting hall: the eaves above, the lawn, the targets under their roof.
-        lawn = st.cv.mask().rect(0, hy - 40, W, hy + 260)
-        st.cv.fill(lawn, Gradient(["#9FD3A6", "#7FC08E"], box=(0, hy - 40, 0, hy + 260)))
-        mound = st.cv.mask().rect(-10, hy - 260, W + 10, hy - 40)
-        st.cv.shape(mound, "#C9A27C", LINE, 1.5)
-        sand = st.cv.mask().rect(20, hy - 200, W - 20, hy - 40)
-        st.cv.fill(sand, "#E6D2B0")
-        roof = st.cv.mask().poly([(-20, hy - 260), (W + 20, hy - 260), (W - 20, hy - 320), (20, hy - 320)])
-        st.cv.shape(roof, "#8C6A4E", LINE, 1.5)
-        for x in (110, 230, 350, 470):
-            for r, col in ((40, LINE), (38, "#FFFFFF"), (30, "#3B3548"), (22, "#FFFFFF"), (12, "#3B3548"), (5, "#FFFFFF")):
-                st.cv.fill(st.cv.mask().ellipse(x + 30, hy - 110, r), col)
-        floor = st.cv.mask().rect(0, hy + 260, W, H)
-        st.cv.fill(floor, Gradient(["#E0C29A", "#C9A27C"], box=(0, hy + 260, 0, H)))
-        boards = st.cv.mask()
-        for i in range(-6, 7):
-            boards.line([(320 + i * 60, hy + 260), (320 + i * 180, H)], 1.5)
-        boards.line([(0, hy + 262), (W, hy + 262)], 3)
-        st.cv.fill(boards, with_alpha(darken("#C9A27C", 0.35), 140))
-        eaves = st.cv.mask().rect(-10, 0, W + 10, 150)
-        st.cv.shape(eaves, "#7A5A44", LINE, 1.5)
-        beams = st.cv.mask()
-        for x in range(0, W, 80):
-            beams.rect(x, 0, x + 10, 150)
-        st.cv.fill(beams, with_alpha("#5E4536", 200))
-        for x in (-10, W - 40):
-            rect(st, x, 140, x + 50, hy + 270, "#8C6A4E")
-    elif land == "backyard":
-        wood = st.cv.mask().rect(-10, hy - 420, W + 10, hy + 60)
-        st.cv.shape(wood, "#C9A27C", LINE, 1.5)
-        boards = st.cv.mask()
-        for x in range(0, W, 46):
-            boards.rect(x, hy - 420, x + 3, hy + 60)
-        st.cv.fill(boards, with_alpha("#8C6A4E", 150))
-        for x in (120, 420):
-            st.window((x, hy - 360, x + 150, hy - 180), frame="#E6D8C8", panes=2)
-        ground = st.cv.mask().rect(0, hy + 60, W, H)
-        st.cv.fill(ground, Gradient(["#B8D8A8", "#90BE84"], box=(0, hy, 0, H)))
-        bushes = st.cv.mask()
-        for x in range(-20, W + 40, 70):
-            bushes.ellipse(x, hy + 80, 55, 40)
-        st.cv.shape(bushes, "#7FC08E", LINE, 1.2)
-        box = st.cv.mask().rect(420, hy + 180, 540, hy + 260, 6)
-        st.cv.shape(box, "#D9B48F", LINE, 1.5)
-    else:
+    draw = LANDS.get(land)
+    if draw is None:
         raise PaintError(f"land \"{land}\" is not one the backgrounds can draw")
+    draw(st, scene, hy)
+
+
+def _land_river(st, scene, hy):
+    hills = st.cv.mask()
+    for x, r in ((80, 160), (300, 120), (520, 180)):
+        hills.ellipse(x, hy + 40, r, 90)
+    st.cv.fill(hills, mix("#9FCFB0", SKIES[st.time][1], 0.45))
+    bridge = st.cv.mask().rect(-10, hy - 30, W + 10, hy - 14)
+    for x in range(10, W, 80):
+        bridge.rect(x, hy - 14, x + 12, hy + 30)
+    st.cv.fill(bridge, mix("#9C8FA8", SKIES[st.time][1], 0.3))
+    water = st.cv.mask().rect(0, hy, W, hy + 150)
+    st.cv.fill(water, Gradient([lighten(SKIES[st.time][1], 0.1), SKIES[st.time][0]], box=(0, hy, 0, hy + 150)))
+    ripples = st.cv.mask()
+    for _ in range(30):
+        x, y = st.rng.uniform(0, W), st.rng.uniform(hy + 10, hy + 140)
+        ripples.line([(x, y), (x + st.rng.uniform(20, 60), y)], 2)
+    st.cv.fill(ripples, with_alpha("#FFFFFF", 120))
+    bank = st.cv.mask().poly([(0, hy + 140), (W, hy + 120), (W, H), (0, H)])
+    st.cv.fill(bank, Gradient(["#A8DDB0", "#7FC08E"], box=(0, hy + 120, 0, H)))
+    path = st.cv.mask().poly([(0, hy + 300), (W, hy + 260), (W, hy + 330), (0, hy + 380)])
+    st.cv.fill(path, "#E6D8B8")
+    tufts = st.cv.mask()
+    for _ in range(50):
+        x, y = st.rng.uniform(0, W), st.rng.uniform(hy + 400, H)
+        tufts.poly([(x, y), (x + 6, y - 18), (x + 12, y)])
+    st.cv.fill(tufts, "#6FB07E")
+
+
+def _land_sea(st, scene, hy):
+    sea = st.cv.mask().rect(0, hy, W, hy + 240)
+    st.cv.fill(sea, Gradient([SKIES[st.time][0], lighten("#6FB3D8", 0.2)], box=(0, hy, 0, hy + 240)))
+    cape = st.cv.mask().smooth([(360, hy + 10), (470, hy - 60), (600, hy - 90), (700, hy - 80), (700, hy + 40)])
+    st.cv.shape(cape, "#8CC79A", LINE, 1.2)
+    lighthouse(st, 560, hy - 80)
+    foam = st.cv.mask()
+    for y in (hy + 200, hy + 240):
+        pts = [(x, y + 10 * math.sin(x / 40)) for x in range(-10, W + 20, 20)]
+        foam.line(pts, 5)
+    st.cv.fill(foam, with_alpha("#FFFFFF", 200))
+    sand = st.cv.mask().poly([(0, hy + 250), (W, hy + 230), (W, H), (0, H)])
+    st.cv.fill(sand, Gradient(["#F7E6C4", "#EBCF9E"], box=(0, hy + 230, 0, H)))
+    shells = st.cv.mask()
+    for _ in range(8):
+        shells.ellipse(st.rng.uniform(0, W), st.rng.uniform(hy + 330, H - 40), 6, 4)
+    st.cv.fill(shells, "#FFD3DF")
+
+
+def _land_boat(st, scene, hy):
+    boat_deck(st, hy)
+
+
+def _land_rooftop(st, scene, hy):
+    skyline(st, hy + 40, mix("#9C8FB8", SKIES[st.time][1], 0.35), st.time == "night" or st.time == "evening")
+    floor = st.cv.mask().rect(0, hy + 40, W, H)
+    st.cv.fill(floor, Gradient(["#C9C3CC", "#A9A3B5"], box=(0, hy, 0, H)))
+    tiles = st.cv.mask()
+    for y in range(int(hy + 60), H, 60):
+        tiles.line([(0, y), (W, y)], 1.5)
+    for i in range(-8, 9):
+        tiles.line([(320 + i * 30, hy + 40), (320 + i * 140, H)], 1.5)
+    st.cv.fill(tiles, with_alpha(darken("#A9A3B5", 0.3), 110))
+    fence(st, hy + 70, "#E6EEF2", 200)
+    water_tank = st.cv.mask().rect(470, hy - 120, 600, hy + 40, 12)
+    st.cv.shape(water_tank, "#DCE6EE", LINE, 1.5)
+
+
+def _land_track(st, scene, hy):
+    stands = st.cv.mask().rect(0, hy - 140, W, hy + 30)
+    st.cv.fill(stands, "#C9C3D8")
+    rows = st.cv.mask()
+    for y in range(int(hy - 130), int(hy + 20), 24):
+        rows.rect(0, y, W, y + 8)
+    st.cv.fill(rows, "#B0A7C4")
+    if scene.get("crowd"):
+        c = st.cv.mask()
+        for _ in range(200):
+            c.ellipse(st.rng.uniform(0, W), st.rng.uniform(hy - 130, hy + 10), 5)
+        st.cv.fill(c, with_alpha("#F6A5C0", 200))
+        flags = st.cv.mask()
+        for x in range(20, W, 90):
+            flags.poly([(x, hy - 170), (x + 40, hy - 160), (x, hy - 150)])
+        st.cv.fill(flags, "#F4C95D")
+    field = st.cv.mask().rect(0, hy + 30, W, H)
+    st.cv.fill(field, "#E88C6C")
+    lanes = st.cv.mask()
+    for i in range(-5, 6):
+        lanes.line([(320 + i * 40, hy + 30), (320 + i * 200, H)], 3)
+    lanes.line([(0, hy + 420), (W, hy + 420)], 5)
+    st.cv.fill(lanes, with_alpha("#FFFFFF", 220))
+    grass = st.cv.mask().poly([(0, hy + 30), (120, hy + 30), (0, hy + 140)])
+    st.cv.fill(grass, "#8CCB9A")
+
+
+def _land_schoolyard(st, scene, hy):
+    school(st, hy)
+    ground = st.cv.mask().rect(0, hy + 40, W, H)
+    st.cv.fill(ground, Gradient(["#E6D2B0", "#D8BE96"], box=(0, hy, 0, H)))
+    for x, s in ((60, 1.1), (590, 1.2)):
+        tree(st, x, hy + 120, s)
+
+
+def _land_gate(st, scene, hy):
+    school(st, hy - 40)
+    road = st.cv.mask().poly([(250, hy + 20), (390, hy + 20), (W + 100, H), (-100, H)])
+    st.cv.fill(road, Gradient(["#D8D2C8", "#C4BCB0"], box=(0, hy, 0, H)))
+    ground = st.cv.mask().rect(0, hy + 20, W, H).cut(road)
+    st.cv.fill(ground, "#A8DDB0")
+    for x in (150, 490):
+        rect(st, x - 34, hy - 200, x + 34, hy + 200, "#D8D2C8", 4)
+        rect(st, x - 40, hy - 220, x + 40, hy - 196, "#C4BCB0", 4)
+    plate = st.cv.mask().rect(100, hy - 120, 130, hy + 60, 2)
+    st.cv.shape(plate, "#F6F0E0", LINE, 1)
+    for x, s in ((30, 1.3), (620, 1.4)):
+        tree(st, x, hy + 300, s, blossom=scene.get("blossom", True))
+
+
+def _land_archery(st, scene, hy):
+    # Seen from the shooting hall: the eaves above, the lawn, the targets under their roof.
+    lawn = st.cv.mask().rect(0, hy - 40, W, hy + 260)
+    st.cv.fill(lawn, Gradient(["#9FD3A6", "#7FC08E"], box=(0, hy - 40, 0, hy + 260)))
+    mound = st.cv.mask().rect(-10, hy - 260, W + 10, hy - 40)
+    st.cv.shape(mound, "#C9A27C", LINE, 1.5)
+    sand = st.cv.mask().rect(20, hy - 200, W - 20, hy - 40)
+    st.cv.fill(sand, "#E6D2B0")
+    roof = st.cv.mask().poly([(-20, hy - 260), (W + 20, hy - 260), (W - 20, hy - 320), (20, hy - 320)])
+    st.cv.shape(roof, "#8C6A4E", LINE, 1.5)
+    for x in (110, 230, 350, 470):
+        for r, col in ((40, LINE), (38, "#FFFFFF"), (30, "#3B3548"), (22, "#FFFFFF"), (12, "#3B3548"), (5, "#FFFFFF")):
+            st.cv.fill(st.cv.mask().ellipse(x + 30, hy - 110, r), col)
+    floor = st.cv.mask().rect(0, hy + 260, W, H)
+    st.cv.fill(floor, Gradient(["#E0C29A", "#C9A27C"], box=(0, hy + 260, 0, H)))
+    boards = st.cv.mask()
+    for i in range(-6, 7):
+        boards.line([(320 + i * 60, hy + 260), (320 + i * 180, H)], 1.5)
+    boards.line([(0, hy + 262), (W, hy + 262)], 3)
+    st.cv.fill(boards, with_alpha(darken("#C9A27C", 0.35), 140))
+    eaves = st.cv.mask().rect(-10, 0, W + 10, 150)
+    st.cv.shape(eaves, "#7A5A44", LINE, 1.5)
+    beams = st.cv.mask()
+    for x in range(0, W, 80):
+        beams.rect(x, 0, x + 10, 150)
+    st.cv.fill(beams, with_alpha("#5E4536", 200))
+    for x in (-10, W - 40):
+        rect(st, x, 140, x + 50, hy + 270, "#8C6A4E")
+
+
+def _land_backyard(st, scene, hy):
+    wood = st.cv.mask().rect(-10, hy - 420, W + 10, hy + 60)
+    st.cv.shape(wood, "#C9A27C", LINE, 1.5)
+    boards = st.cv.mask()
+    for x in range(0, W, 46):
+        boards.rect(x, hy - 420, x + 3, hy + 60)
+    st.cv.fill(boards, with_alpha("#8C6A4E", 150))
+    for x in (120, 420):
+        st.window((x, hy - 360, x + 150, hy - 180), frame="#E6D8C8", panes=2)
+    ground = st.cv.mask().rect(0, hy + 60, W, H)
+    st.cv.fill(ground, Gradient(["#B8D8A8", "#90BE84"], box=(0, hy, 0, H)))
+    bushes = st.cv.mask()
+    for x in range(-20, W + 40, 70):
+        bushes.ellipse(x, hy + 80, 55, 40)
+    st.cv.shape(bushes, "#7FC08E", LINE, 1.2)
+    box = st.cv.mask().rect(420, hy + 180, 540, hy + 260, 6)
+    st.cv.shape(box, "#D9B48F", LINE, 1.5)
+
+
+# The open-air backgrounds by "land"; a land not here is refused.
+LANDS = {
+    "river": _land_river,
+    "sea": _land_sea,
+    "boat": _land_boat,
+    "rooftop": _land_rooftop,
+    "track": _land_track,
+    "schoolyard": _land_schoolyard,
+    "gate": _land_gate,
+    "archery": _land_archery,
+    "backyard": _land_backyard,
+}
 
 
 def boat_deck(st, hy):
