@@ -961,129 +961,184 @@ def still(cid, which):
 def still_prop(cv, item, cid):
     kind = item["kind"]
     x, y = item.get("x", 320), item.get("y", 800)
-    if kind == "hand":
-        m = cv.mask().smooth([(x - 120, y + 200), (x - 40, y - 10), (x + 40, y - 40), (x + 90, y - 20),
-                              (x + 60, y + 30), (x - 20, y + 60), (x - 20, y + 240)])
-        cv.shape(m, figure.member(cid)["skin"], figure.LINE, 3)
-        sleeve = cv.mask().rect(x - 160, y + 160, x + 10, y + 400, 30)
-        cv.shape(sleeve, item.get("color", "#F08A5D"), figure.LINE, 3)
-    elif kind == "card":
-        m = cv.mask().rect(x - 170, y - 120, x + 170, y + 120, 10)
-        cv.shadow(m, (40, 30, 60, 120), dy=8, blur=10)
-        cv.shape(m, item.get("color", "#FFF6E6"), figure.LINE, 3)
-        lines = cv.mask()
-        for k in range(4):
-            lines.line([(x - 130, y - 60 + k * 36), (x + (40 if k == 3 else 130), y - 60 + k * 36)], 3)
-        cv.fill(lines, with_alpha(figure.LINE, 120))
-        if item.get("stamp"):
-            st = cv.mask().rect(x + 90, y - 100, x + 150, y - 40, 4)
-            cv.shape(st, "#A8D4F2", figure.LINE, 2)
-    elif kind == "book":
-        for side in (-1, 1):
-            m = cv.mask().poly([(x, y - 130), (x + side * 230, y - 150), (x + side * 230, y + 150), (x, y + 170)])
-            cv.shape(m, "#FFFBF2", figure.LINE, 3)
-            lines = cv.mask()
-            for k in range(6):
-                lines.line([(x + side * 30, y - 90 + k * 40), (x + side * 200, y - 100 + k * 40)], 2.5)
-            cv.fill(lines, with_alpha(figure.LINE, 90))
-        heart = cv.mask().heart(x + 115, y + 90, 40)
-        cv.fill(heart, with_alpha(ui.ROSE, 200))
-    elif kind == "rose":
-        stem = cv.mask().line([(x, y), (x + 10, y + 260)], 8)
-        cv.fill(stem, "#7FC08E")
-        for r, k in ((70, 0.0), (52, 0.15), (34, 0.3)):
-            petals = cv.mask().ellipse(x, y, r, r * 0.85)
-            cv.shape(petals, lighten("#E9799B", k), figure.LINE, 2.5)
-    elif kind == "cat":
-        body = cv.mask().ellipse(x, y + 40, 90, 60)
-        cv.shape(body, "#FFFFFF", figure.LINE, 3)
-        head = cv.mask().ellipse(x - 70, y - 20, 50, 44)
-        head.poly([(x - 110, y - 40), (x - 104, y - 90), (x - 80, y - 56)]).poly([(x - 60, y - 56), (x - 36, y - 90), (x - 30, y - 40)])
-        cv.shape(head, "#FFFFFF", figure.LINE, 3)
-        eyes = cv.mask().ellipse(x - 88, y - 20, 5, 7).ellipse(x - 52, y - 20, 5, 7)
-        cv.fill(eyes, figure.LINE)
-        patch = cv.mask().ellipse(x + 30, y + 20, 40, 30).clip(body)
-        cv.fill(patch, "#9C8F8A")
-    elif kind == "score":
-        m = cv.mask().rect(x - 150, y - 200, x + 150, y + 200, 6)
-        cv.shape(m, "#FFFBF2", figure.LINE, 3)
-        staves = cv.mask()
-        for s in range(4):
-            for k in range(5):
-                staves.line([(x - 120, y - 150 + s * 90 + k * 10), (x + 120, y - 150 + s * 90 + k * 10)], 1.5)
-        notes = cv.mask()
-        r = random.Random("score")
-        for s in range(4):
-            for k in range(6):
-                notes.ellipse(x - 100 + k * 40, y - 140 + s * 90 + r.randint(0, 4) * 8, 7, 5)
-        cv.fill(staves, with_alpha(figure.LINE, 140))
-        cv.fill(notes, figure.LINE)
-    elif kind == "door_light":
-        beam = cv.mask().poly([(x - 120, 200), (x + 120, 200), (x + 320, H), (x - 320, H)])
-        cv.fill(beam.blurred(20), with_alpha("#FFF6D8", 90))
-    elif kind == "snow":
-        m = cv.mask()
-        r = random.Random(f"snow{cid}")
-        for _ in range(160):
-            m.ellipse(r.uniform(0, W), r.uniform(0, H), r.uniform(2, 6))
-        cv.fill(m, with_alpha("#FFFFFF", 220))
-    elif kind == "petals":
-        m = cv.mask()
-        r = random.Random(f"petals{cid}")
-        for _ in range(60):
-            px, py = r.uniform(0, W), r.uniform(0, H)
-            m.ellipse(px, py, r.uniform(5, 9), r.uniform(3, 5))
-        cv.fill(m, with_alpha("#F7C6D6", 230))
-    elif kind == "figures":
-        for k, (fx, col) in enumerate(((150, "#F08A5D"), (320, "#F08A5D"), (490, "#F08A5D"))):
-            looks = figure.neutral_looks(["#5E4B43", "#3E3A44", "#C98B6B"][k], ["messy", "spiky", "fluffy"][k])
-            p = figure.chibi(0, {"top": col, "bottom": "#56607A"}, "smile", size=(200, 300), looks=looks)
-            cv.paste(p, fx - 100, y)
-        hero = figure.chibi(cid, {"top": "#F08A5D", "bottom": "#56607A"}, "smile", size=(220, 320))
-        cv.paste(hero, 320 - 110, y - 260)
-    elif kind == "umbrella":
-        canopy = cv.mask().smooth([(x - 300, y + 90), (x - 240, y - 40), (x - 100, y - 110), (x, y - 122),
-                                  (x + 100, y - 110), (x + 240, y - 40), (x + 300, y + 90)])
-        cv.shape(canopy, item.get("color", "#3B3548"), figure.LINE, 3)
-        ribs = cv.mask()
-        for k in (-2, -1, 0, 1, 2):
-            ribs.line([(x, y - 118), (x + k * 140, y + 80)], 2)
-        cv.fill(ribs, with_alpha("#FFFFFF", 60))
-        shaft = cv.mask().line([(x, y - 130), (x, y + 520)], 7)
-        cv.fill(shaft, "#5E5468")
-    elif kind == "cake":
-        body = cv.mask().rect(x - 150, y, x + 150, y + 120, 18)
-        cv.shape(body, "#FFF6EE", figure.LINE, 3)
-        cream = cv.mask().rect(x - 150, y, x + 150, y + 34, 16)
-        cv.shape(cream, "#F7C6D6", figure.LINE, 2)
-        berries = cv.mask()
-        for k in range(6):
-            berries.ellipse(x - 120 + k * 48, y + 4, 12)
-        cv.shape(berries, "#E9566F", figure.LINE, 1.5)
-        flames = cv.mask()
-        for k in range(9):
-            cx = x - 128 + k * 32
-            rect_m = cv.mask().rect(cx - 4, y - 60, cx + 4, y)
-            cv.shape(rect_m, "#A8D4F2", figure.LINE, 1)
-            flames.ellipse(cx, y - 72, 7, 12)
-        warmth = cv.mask().ellipse(x, y - 40, 260, 200)
-        cv.fill(warmth.blurred(60), with_alpha("#FFC97A", 90))
-        cv.glow(flames, with_alpha("#FFD27A", 200), 16)
-        cv.fill(flames, "#FFE9A8")
-    elif kind == "meteor":
-        tail = cv.mask().line([(x, y), (x - 380, y + 190)], 5)
-        cv.glow(tail, with_alpha("#FFF4C8", 160), 12)
-        cv.fill(tail, with_alpha("#FFFBEA", 230))
-        head = cv.mask().star(x, y, 16, 6)
-        cv.glow(head, with_alpha("#FFF4C8", 220), 14)
-        cv.fill(head, "#FFFFFF")
-    elif kind == "shade":
-        cv.fill(cv.mask().rect(0, 0, W, H), with_alpha(item.get("color", "#1E1A3A"), item.get("alpha", 120)))
-    elif kind == "overlay":
-        import props  # props draws with this module, so it is imported only once both are loaded
-        cv.paste(props.effect_overlay(item["name"]), item.get("dx", 0), item.get("dy", 0))
-    elif kind == "runner":
-        p = figure.chibi(cid, {"top": "#9ED9C5", "bottom": "#7C8BB0"}, "smile", size=(160, 230))
-        cv.paste(p, x - 80, y)
-    else:
+    draw = STILL_PROPS.get(kind)
+    if draw is None:
         raise PaintError(f"still prop \"{kind}\" is not one the stills can draw")
+    draw(cv, item, cid, x, y)
+
+
+def _still_hand(cv, item, cid, x, y):
+    m = cv.mask().smooth([(x - 120, y + 200), (x - 40, y - 10), (x + 40, y - 40), (x + 90, y - 20),
+                          (x + 60, y + 30), (x - 20, y + 60), (x - 20, y + 240)])
+    cv.shape(m, figure.member(cid)["skin"], figure.LINE, 3)
+    sleeve = cv.mask().rect(x - 160, y + 160, x + 10, y + 400, 30)
+    cv.shape(sleeve, item.get("color", "#F08A5D"), figure.LINE, 3)
+
+
+def _still_card(cv, item, cid, x, y):
+    m = cv.mask().rect(x - 170, y - 120, x + 170, y + 120, 10)
+    cv.shadow(m, (40, 30, 60, 120), dy=8, blur=10)
+    cv.shape(m, item.get("color", "#FFF6E6"), figure.LINE, 3)
+    lines = cv.mask()
+    for k in range(4):
+        lines.line([(x - 130, y - 60 + k * 36), (x + (40 if k == 3 else 130), y - 60 + k * 36)], 3)
+    cv.fill(lines, with_alpha(figure.LINE, 120))
+    if item.get("stamp"):
+        st = cv.mask().rect(x + 90, y - 100, x + 150, y - 40, 4)
+        cv.shape(st, "#A8D4F2", figure.LINE, 2)
+
+
+def _still_book(cv, item, cid, x, y):
+    for side in (-1, 1):
+        m = cv.mask().poly([(x, y - 130), (x + side * 230, y - 150), (x + side * 230, y + 150), (x, y + 170)])
+        cv.shape(m, "#FFFBF2", figure.LINE, 3)
+        lines = cv.mask()
+        for k in range(6):
+            lines.line([(x + side * 30, y - 90 + k * 40), (x + side * 200, y - 100 + k * 40)], 2.5)
+        cv.fill(lines, with_alpha(figure.LINE, 90))
+    heart = cv.mask().heart(x + 115, y + 90, 40)
+    cv.fill(heart, with_alpha(ui.ROSE, 200))
+
+
+def _still_rose(cv, item, cid, x, y):
+    stem = cv.mask().line([(x, y), (x + 10, y + 260)], 8)
+    cv.fill(stem, "#7FC08E")
+    for r, k in ((70, 0.0), (52, 0.15), (34, 0.3)):
+        petals = cv.mask().ellipse(x, y, r, r * 0.85)
+        cv.shape(petals, lighten("#E9799B", k), figure.LINE, 2.5)
+
+
+def _still_cat(cv, item, cid, x, y):
+    body = cv.mask().ellipse(x, y + 40, 90, 60)
+    cv.shape(body, "#FFFFFF", figure.LINE, 3)
+    head = cv.mask().ellipse(x - 70, y - 20, 50, 44)
+    head.poly([(x - 110, y - 40), (x - 104, y - 90), (x - 80, y - 56)]).poly([(x - 60, y - 56), (x - 36, y - 90), (x - 30, y - 40)])
+    cv.shape(head, "#FFFFFF", figure.LINE, 3)
+    eyes = cv.mask().ellipse(x - 88, y - 20, 5, 7).ellipse(x - 52, y - 20, 5, 7)
+    cv.fill(eyes, figure.LINE)
+    patch = cv.mask().ellipse(x + 30, y + 20, 40, 30).clip(body)
+    cv.fill(patch, "#9C8F8A")
+
+
+def _still_score(cv, item, cid, x, y):
+    m = cv.mask().rect(x - 150, y - 200, x + 150, y + 200, 6)
+    cv.shape(m, "#FFFBF2", figure.LINE, 3)
+    staves = cv.mask()
+    for s in range(4):
+        for k in range(5):
+            staves.line([(x - 120, y - 150 + s * 90 + k * 10), (x + 120, y - 150 + s * 90 + k * 10)], 1.5)
+    notes = cv.mask()
+    r = random.Random("score")
+    for s in range(4):
+        for k in range(6):
+            notes.ellipse(x - 100 + k * 40, y - 140 + s * 90 + r.randint(0, 4) * 8, 7, 5)
+    cv.fill(staves, with_alpha(figure.LINE, 140))
+    cv.fill(notes, figure.LINE)
+
+
+def _still_door_light(cv, item, cid, x, y):
+    beam = cv.mask().poly([(x - 120, 200), (x + 120, 200), (x + 320, H), (x - 320, H)])
+    cv.fill(beam.blurred(20), with_alpha("#FFF6D8", 90))
+
+
+def _still_snow(cv, item, cid, x, y):
+    m = cv.mask()
+    r = random.Random(f"snow{cid}")
+    for _ in range(160):
+        m.ellipse(r.uniform(0, W), r.uniform(0, H), r.uniform(2, 6))
+    cv.fill(m, with_alpha("#FFFFFF", 220))
+
+
+def _still_petals(cv, item, cid, x, y):
+    m = cv.mask()
+    r = random.Random(f"petals{cid}")
+    for _ in range(60):
+        px, py = r.uniform(0, W), r.uniform(0, H)
+        m.ellipse(px, py, r.uniform(5, 9), r.uniform(3, 5))
+    cv.fill(m, with_alpha("#F7C6D6", 230))
+
+
+def _still_figures(cv, item, cid, x, y):
+    for k, (fx, col) in enumerate(((150, "#F08A5D"), (320, "#F08A5D"), (490, "#F08A5D"))):
+        looks = figure.neutral_looks(["#5E4B43", "#3E3A44", "#C98B6B"][k], ["messy", "spiky", "fluffy"][k])
+        p = figure.chibi(0, {"top": col, "bottom": "#56607A"}, "smile", size=(200, 300), looks=looks)
+        cv.paste(p, fx - 100, y)
+    hero = figure.chibi(cid, {"top": "#F08A5D", "bottom": "#56607A"}, "smile", size=(220, 320))
+    cv.paste(hero, 320 - 110, y - 260)
+
+
+def _still_umbrella(cv, item, cid, x, y):
+    canopy = cv.mask().smooth([(x - 300, y + 90), (x - 240, y - 40), (x - 100, y - 110), (x, y - 122),
+                              (x + 100, y - 110), (x + 240, y - 40), (x + 300, y + 90)])
+    cv.shape(canopy, item.get("color", "#3B3548"), figure.LINE, 3)
+    ribs = cv.mask()
+    for k in (-2, -1, 0, 1, 2):
+        ribs.line([(x, y - 118), (x + k * 140, y + 80)], 2)
+    cv.fill(ribs, with_alpha("#FFFFFF", 60))
+    shaft = cv.mask().line([(x, y - 130), (x, y + 520)], 7)
+    cv.fill(shaft, "#5E5468")
+
+
+def _still_cake(cv, item, cid, x, y):
+    body = cv.mask().rect(x - 150, y, x + 150, y + 120, 18)
+    cv.shape(body, "#FFF6EE", figure.LINE, 3)
+    cream = cv.mask().rect(x - 150, y, x + 150, y + 34, 16)
+    cv.shape(cream, "#F7C6D6", figure.LINE, 2)
+    berries = cv.mask()
+    for k in range(6):
+        berries.ellipse(x - 120 + k * 48, y + 4, 12)
+    cv.shape(berries, "#E9566F", figure.LINE, 1.5)
+    flames = cv.mask()
+    for k in range(9):
+        cx = x - 128 + k * 32
+        rect_m = cv.mask().rect(cx - 4, y - 60, cx + 4, y)
+        cv.shape(rect_m, "#A8D4F2", figure.LINE, 1)
+        flames.ellipse(cx, y - 72, 7, 12)
+    warmth = cv.mask().ellipse(x, y - 40, 260, 200)
+    cv.fill(warmth.blurred(60), with_alpha("#FFC97A", 90))
+    cv.glow(flames, with_alpha("#FFD27A", 200), 16)
+    cv.fill(flames, "#FFE9A8")
+
+
+def _still_meteor(cv, item, cid, x, y):
+    tail = cv.mask().line([(x, y), (x - 380, y + 190)], 5)
+    cv.glow(tail, with_alpha("#FFF4C8", 160), 12)
+    cv.fill(tail, with_alpha("#FFFBEA", 230))
+    head = cv.mask().star(x, y, 16, 6)
+    cv.glow(head, with_alpha("#FFF4C8", 220), 14)
+    cv.fill(head, "#FFFFFF")
+
+
+def _still_shade(cv, item, cid, x, y):
+    cv.fill(cv.mask().rect(0, 0, W, H), with_alpha(item.get("color", "#1E1A3A"), item.get("alpha", 120)))
+
+
+def _still_overlay(cv, item, cid, x, y):
+    import props  # props draws with this module, so it is imported only once both are loaded
+    cv.paste(props.effect_overlay(item["name"]), item.get("dx", 0), item.get("dy", 0))
+
+
+def _still_runner(cv, item, cid, x, y):
+    p = figure.chibi(cid, {"top": "#9ED9C5", "bottom": "#7C8BB0"}, "smile", size=(160, 230))
+    cv.paste(p, x - 80, y)
+
+
+# The things a still may show, by "kind"; a kind not here is refused.
+STILL_PROPS = {
+    "hand": _still_hand,
+    "card": _still_card,
+    "book": _still_book,
+    "rose": _still_rose,
+    "cat": _still_cat,
+    "score": _still_score,
+    "door_light": _still_door_light,
+    "snow": _still_snow,
+    "petals": _still_petals,
+    "figures": _still_figures,
+    "umbrella": _still_umbrella,
+    "cake": _still_cake,
+    "meteor": _still_meteor,
+    "shade": _still_shade,
+    "overlay": _still_overlay,
+    "runner": _still_runner,
+}
