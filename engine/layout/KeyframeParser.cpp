@@ -76,6 +76,51 @@ bool readValue(AnimatedProperty property, const Value& v, const LayoutPosition& 
     return false;
 }
 
+// One keyframe object of a track; nullopt once `props` holds the failure.
+std::optional<Keyframe> readKeyframe(NodeProperties& props, const ValueMap& item, const std::string& here,
+                                     AnimatedProperty property, float duration,
+                                     const LayoutPosition& nodePosition) {
+    Keyframe key;
+    bool hasTime = false, hasValue = false;
+    for (const auto& [k, v] : item) {
+        std::string expected;
+        bool ok = false;
+        if (k == "time") {
+            expected = "a time from 0 to the timeline's duration";
+            ok = NodeProperties::toFloat(v, key.time) && key.time >= 0 && key.time <= duration + 1e-4f;
+            hasTime = true;
+        } else if (k == "value") {
+            ok = readValue(property, v, nodePosition, props.getParentSize(), key.value, expected);
+            hasValue = true;
+        } else if (k == "easing") {
+            expected = "\"linear\", \"in\", \"out\", \"inOut\" or \"instant\"";
+            for (const EasingName& e : kEasings)
+                if (v.getType() == Value::Type::String && v.asString() == e.name) {
+                    key.easing = e.easing;
+                    ok = true;
+                }
+        } else if (k == "rate") {
+            expected = "a number above 0";
+            ok = NodeProperties::toFloat(v, key.rate) && key.rate > 0;
+        } else {
+            props.failWith(here +
+                           ": a keyframe has only \"time\", \"value\", \"easing\" and \"rate\", not \"" + k +
+                           "\"");
+            return std::nullopt;
+        }
+        if (!ok) {
+            props.failWith(here + ".\"" + k + "\": expected " + expected + ", got " +
+                           NodeProperties::describe(v));
+            return std::nullopt;
+        }
+    }
+    if (!hasTime || !hasValue) {
+        props.failWith(here + ": a keyframe needs \"time\" and \"value\"");
+        return std::nullopt;
+    }
+    return key;
+}
+
 }  // namespace
 
 std::vector<KeyframeParser::Track> KeyframeParser::parse(NodeProperties& props, const DurationOf& durationOf,
@@ -120,52 +165,14 @@ std::vector<KeyframeParser::Track> KeyframeParser::parse(NodeProperties& props, 
                                    NodeProperties::describe(items[i]));
                     return {};
                 }
-                Keyframe key;
-                bool hasTime = false, hasValue = false;
-                for (const auto& [k, v] : items[i].asValueMap()) {
-                    std::string expected;
-                    bool ok = false;
-                    if (k == "time") {
-                        expected = "a time from 0 to the timeline's duration";
-                        ok = NodeProperties::toFloat(v, key.time) && key.time >= 0 &&
-                             key.time <= *duration + 1e-4f;
-                        hasTime = true;
-                    } else if (k == "value") {
-                        ok = readValue(track.property, v, nodePosition, props.getParentSize(), key.value,
-                                       expected);
-                        hasValue = true;
-                    } else if (k == "easing") {
-                        expected = "\"linear\", \"in\", \"out\", \"inOut\" or \"instant\"";
-                        for (const EasingName& e : kEasings)
-                            if (v.getType() == Value::Type::String && v.asString() == e.name) {
-                                key.easing = e.easing;
-                                ok = true;
-                            }
-                    } else if (k == "rate") {
-                        expected = "a number above 0";
-                        ok = NodeProperties::toFloat(v, key.rate) && key.rate > 0;
-                    } else {
-                        props.failWith(
-                            here +
-                            ": a keyframe has only \"time\", \"value\", \"easing\" and \"rate\", not \"" + k +
-                            "\"");
-                        return {};
-                    }
-                    if (!ok) {
-                        props.failWith(here + ".\"" + k + "\": expected " + expected + ", got " +
-                                       NodeProperties::describe(v));
-                        return {};
-                    }
-                }
-                if (!hasTime || !hasValue) {
-                    props.failWith(here + ": a keyframe needs \"time\" and \"value\"");
-                    return {};
-                }
-                if (!track.keyframes.empty() && key.time < track.keyframes.back().time) {
+                std::optional<Keyframe> key =
+                    readKeyframe(props, items[i].asValueMap(), here, track.property, *duration, nodePosition);
+                if (!key) return {};
+                if (!track.keyframes.empty() && key->time < track.keyframes.back().time) {
                     props.failWith(here + ": keyframes must be in time order");
                     return {};
                 }
-                track.keyframes.push_back(key);
+                track.keyframes.push_back(*key);
             }
             tracks.push_back(Track{timeline, std::move(track)});
         }
