@@ -221,20 +221,7 @@ struct LayoutReader::Builder {
         loader->applyProperties(node.get(), props, reader);
 
         Built built{node, loader, props.getNodePath(), std::nullopt, std::nullopt};
-        if (const Value* m = props.find("member"))
-            built.member = readTarget(*m, Declared{}, props, "member", false);
-        if (const Value* s = props.find("selector")) {
-            if (loader->getSelectorKind() == SelectorKind::None) {
-                props.failWith(
-                    std::string("\"selector\" applies only to control buttons and menu items, not to ") +
-                    loader->getKindName());
-            } else {
-                Declared defaults;
-                defaults.events = static_cast<uint32_t>(ControlEvent::TouchUpInside);
-                built.selector = readTarget(*s, defaults, props, "selector",
-                                            loader->getSelectorKind() == SelectorKind::Control);
-            }
-        }
+        readTargets(props, *loader, built);
         LayoutPosition ownPosition;
         if (auto p = props.getPosition("position")) ownPosition = *p;
         auto durationOfFn = [this](const std::string& name) { return durationOf(name); };
@@ -247,37 +234,65 @@ struct LayoutReader::Builder {
         const size_t index = preorder.size();
         preorder.push_back(std::move(built));
 
-        for (const std::string& key : loader->getNodePropertyKeys()) {
-            const Value* sub = props.find(key);
-            if (!sub) continue;
-            RefPtr<Node> value = build(*sub, node.get(), node->getContentSize(), path + "." + key);
-            if (!value) return nullptr;
-            loader->setNodeProperty(node.get(), key, value.get(), props);
-            if (props.hasError()) {
-                error = props.getError();
-                return nullptr;
-            }
-        }
-        if (const Value* children = props.find("children")) {
-            if (children->getType() != Value::Type::Vector) {
-                error = "node " + props.getNodePath() + ": \"children\" expected an array of nodes, got " +
-                        NodeProperties::describe(*children);
-                return nullptr;
-            }
-            Node* into = loader->getChildParent(node.get());
-            const ValueVector& list = children->asValueVector();
-            for (size_t i = 0; i < list.size(); ++i) {
-                RefPtr<Node> child = build(list[i], into, into->getContentSize(),
-                                           path + ".children[" + std::to_string(i) + "]");
-                if (!child) return nullptr;
-                into->addChild(child.get());
-            }
-        }
+        if (!buildNodeProperties(props, *loader, node.get(), path)) return nullptr;
+        if (!buildChildren(props, *loader, node.get(), path)) return nullptr;
         for (const std::string& key : props.getUnusedKeys())
             reader.warn(props.getNodePath(),
                         "unknown key \"" + key + "\" ignored (kind " + loader->getKindName() + ")");
         postorder.push_back(index);
         return node;
+    }
+
+    // "member" and "selector": what the node hands to its owner or root once the tree stands.
+    void readTargets(NodeProperties& props, NodeLoader& loader, Built& built) {
+        if (const Value* m = props.find("member"))
+            built.member = readTarget(*m, Declared{}, props, "member", false);
+        const Value* s = props.find("selector");
+        if (!s) return;
+        if (loader.getSelectorKind() == SelectorKind::None) {
+            props.failWith(std::string("\"selector\" applies only to control buttons and menu items, not to ") +
+                           loader.getKindName());
+            return;
+        }
+        Declared defaults;
+        defaults.events = static_cast<uint32_t>(ControlEvent::TouchUpInside);
+        built.selector =
+            readTarget(*s, defaults, props, "selector", loader.getSelectorKind() == SelectorKind::Control);
+    }
+
+    // The nodes a loader takes as properties (a button's pictures, a scroll view's content).
+    bool buildNodeProperties(NodeProperties& props, NodeLoader& loader, Node* node, const std::string& path) {
+        for (const std::string& key : loader.getNodePropertyKeys()) {
+            const Value* sub = props.find(key);
+            if (!sub) continue;
+            RefPtr<Node> value = build(*sub, node, node->getContentSize(), path + "." + key);
+            if (!value) return false;
+            loader.setNodeProperty(node, key, value.get(), props);
+            if (props.hasError()) {
+                error = props.getError();
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool buildChildren(NodeProperties& props, NodeLoader& loader, Node* node, const std::string& path) {
+        const Value* children = props.find("children");
+        if (!children) return true;
+        if (children->getType() != Value::Type::Vector) {
+            error = "node " + props.getNodePath() + ": \"children\" expected an array of nodes, got " +
+                    NodeProperties::describe(*children);
+            return false;
+        }
+        Node* into = loader.getChildParent(node);
+        const ValueVector& list = children->asValueVector();
+        for (size_t i = 0; i < list.size(); ++i) {
+            RefPtr<Node> child =
+                build(list[i], into, into->getContentSize(), path + ".children[" + std::to_string(i) + "]");
+            if (!child) return false;
+            into->addChild(child.get());
+        }
+        return true;
     }
 
     // The document's keys besides "root": the timelines, the timeline played on entry and the
