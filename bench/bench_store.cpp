@@ -1,6 +1,10 @@
 // The key/value store against the obvious alternative: one XML property list holding every
 // fact, rewritten whole on each change. Each iteration does what a setter of the game does:
-// read one integer, store it + 1, make the change survive a killed process.
+// read one integer, store it + 1, make the change last. Compared in two classes of safety:
+//  - safe against a killed process: the store as the game opens it (WAL, synchronous=NORMAL)
+//    against a temporary file renamed over the old one, without syncs (BM_PlistRewriteRename);
+//  - safe against a power cut: the store with synchronous=FULL (BM_StorePowerSafe) against the
+//    same rewrite with the file and its folder synced (BM_PlistRewriteAtomic).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -60,11 +64,11 @@ bool writeAll(int fd, const std::string& data) {
     return true;
 }
 
-void BM_StoreReadWriteInt(benchmark::State& state) {
+void timeStore(benchmark::State& state, bool powerSafe) {
     std::string path = (benchDir() / "store.db").string();
     std::filesystem::remove(path);
     engine::KeyValueStore store;
-    if (!store.open(path)) {
+    if (!store.open(path) || !store.setPowerSafe(powerSafe)) {
         state.SkipWithError("cannot open the store");
         return;
     }
@@ -83,7 +87,11 @@ void BM_StoreReadWriteInt(benchmark::State& state) {
         state.SkipWithError("the store lost writes");
     }
 }
+
+void BM_StoreReadWriteInt(benchmark::State& state) { timeStore(state, false); }
 BENCHMARK(BM_StoreReadWriteInt)->UseRealTime();
+void BM_StorePowerSafe(benchmark::State& state) { timeStore(state, true); }
+BENCHMARK(BM_StorePowerSafe)->UseRealTime();
 
 // The share of the baselines spent building the XML text, without any file work.
 void BM_PlistSerialize(benchmark::State& state) {
@@ -113,6 +121,27 @@ void BM_PlistRewriteAtomic(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(engine::plist::write(engine::Value(map)).size());
 }
 BENCHMARK(BM_PlistRewriteAtomic)->UseRealTime();
+
+// Safe against a killed process but not a power cut: a temporary file renamed over the old one,
+// nothing synced (the rename is atomic; the new content may not be on the disk yet).
+void BM_PlistRewriteRename(benchmark::State& state) {
+    std::string path = (benchDir() / "renamed.plist").string();
+    std::string tmp = path + ".tmp";
+    engine::ValueMap map = makePlayerState();
+    for (auto _ : state) {
+        engine::Value& money = map["app_money"];
+        money = engine::Value(money.asInt() + 1);
+        std::string xml = engine::plist::write(engine::Value(map));
+        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        bool ok = fd >= 0 && writeAll(fd, xml);
+        if (fd >= 0) ::close(fd);
+        if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
+            state.SkipWithError("cannot write the property list");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_PlistRewriteRename)->UseRealTime();
 
 // The plain rewrite: cheaper, but a kill between truncate and write leaves an empty file.
 void BM_PlistRewritePlain(benchmark::State& state) {

@@ -341,6 +341,13 @@ bool KeyValueStore::open(const std::string& path) {
     return true;
 }
 
+bool KeyValueStore::setPowerSafe(bool on) {
+    std::lock_guard lock(impl_->mutex);
+    if (!impl_->db) return false;
+    return sqlite3_exec(impl_->db, on ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL", nullptr, nullptr,
+                        nullptr) == SQLITE_OK;
+}
+
 std::string KeyValueStore::getOpenError() const {
     std::lock_guard lock(impl_->mutex);
     return impl_->openError;

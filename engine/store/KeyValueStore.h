@@ -30,6 +30,10 @@ public:
     // started. Returns false with one log line when the store cannot be opened at all, e.g. a
     // missing folder or another process holding it.
     bool open(const std::string& path);
+    // On, every commit is also synced to the disk (SQLite's synchronous=FULL), so not even a
+    // power cut loses one; the store opens with it off: a killed process loses nothing, a power
+    // cut at most the last commits (bench_store measures both). False while closed.
+    bool setPowerSafe(bool on);
     // Why the last open failed ("" after one that succeeded): SQLite's reason, or InUse.
     std::string getOpenError() const;
     static constexpr const char* InUse = "the store is in use by another process";
