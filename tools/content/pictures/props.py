@@ -174,82 +174,124 @@ def effect_overlay(name):
     w, h = 640, 1136
     cv = Canvas(w, h, ss=1)
     r = random.Random("effect" + name)
-    if name == "confetti":
-        cols = [ui.PINK, ui.MINT, ui.SKY, ui.GOLD, ui.LAVENDER, ui.PEACH]
-        for col in cols:
-            m = cv.mask()
-            for _ in range(22):
-                x, y, a = r.uniform(0, w), r.uniform(0, h * 0.8), r.uniform(0, math.pi)
-                dx, dy = math.cos(a) * 9, math.sin(a) * 9
-                m.poly([(x - dx - dy / 2, y - dy + dx / 2), (x + dx - dy / 2, y + dy + dx / 2),
-                        (x + dx + dy / 2, y + dy - dx / 2), (x - dx + dy / 2, y - dy - dx / 2)])
-            cv.fill(m, col)
-    elif name == "fireworks":
-        for cx, cy, col, rad in ((180, 260, ui.PINK, 130), (470, 200, ui.GOLD, 110), (380, 430, ui.SKY, 90)):
-            m = cv.mask()
-            for k in range(24):
-                a = 2 * math.pi * k / 24
-                m.line([(cx + math.cos(a) * rad * 0.3, cy + math.sin(a) * rad * 0.3),
-                        (cx + math.cos(a) * rad, cy + math.sin(a) * rad)], 4)
-                m.ellipse(cx + math.cos(a) * rad * 1.08, cy + math.sin(a) * rad * 1.08, 4)
-            cv.glow(m, with_alpha(col, 200), 8)
-            cv.fill(m, lighten(col, 0.4))
-    elif name == "letter":
-        c = Canvas(w, h, ss=2)
-        env = c.mask().rect(120, 300, 520, 580, 14)
-        c.shadow(env, (60, 40, 70, 110), dy=8, blur=10)
-        c.shape(env, "#FFF8EC", LINE, 3)
-        flap = c.mask().poly([(124, 304), (516, 304), (320, 460)])
-        c.shape(flap, "#FBEBD8", LINE, 3)
-        seal = c.mask().heart(320, 452, 56)
-        c.shape(seal, ui.ROSE, LINE, 2)
-        return c.result()
-    elif name == "rain":
-        m = cv.mask()
-        for _ in range(320):
-            x, y = r.uniform(-40, w), r.uniform(0, h)
-            m.line([(x, y), (x + 9, y + 38)], 2)
-        cv.fill(m, with_alpha("#DDE8FF", 190))
-    elif name == "sakura":
-        m = cv.mask()
-        for _ in range(70):
-            x, y, a = r.uniform(0, w), r.uniform(0, h), r.uniform(0, math.pi)
-            pts = [(x + math.cos(a + t) * (10 if k % 2 == 0 else 5), y + math.sin(a + t) * (10 if k % 2 == 0 else 5))
-                   for k, t in enumerate([0, 1.2, 3.14, 4.4])]
-            m.smooth(pts)
-        cv.fill(m, with_alpha("#F7C6D6", 235))
-    elif name == "snow":
-        m = cv.mask()
-        for _ in range(220):
-            m.ellipse(r.uniform(0, w), r.uniform(0, h), r.uniform(2, 7))
-        cv.fill(m.blurred(0.6), with_alpha("#FFFFFF", 235))
-    elif name == "starry_sky":
-        m = cv.mask()
-        for _ in range(160):
-            m.ellipse(r.uniform(0, w), r.uniform(0, h * 0.6), r.uniform(0.8, 2.4))
-        for _ in range(14):
-            m.star(r.uniform(0, w), r.uniform(0, h * 0.55), r.uniform(6, 12), 2.5)
-        band = cv.mask().poly([(0, 420), (w, 80), (w, 260), (0, 600)])
-        cv.fill(band.blurred(40), with_alpha("#C9B8F0", 90))
-        cv.fill(m, with_alpha("#FFF8D8", 240))
-    elif name == "steam":
-        m = cv.mask()
-        for x in (230, 320, 410):
-            pts = [(x + 20 * math.sin(y / 40), y) for y in range(900, 560, -20)]
-            m.line(pts, 22, smooth=True)
-        cv.fill(m.blurred(10), with_alpha("#FFFFFF", 150))
-    elif name == "waves":
-        for k, col in enumerate(("#BFE3F8", "#8EC9F0", "#6FB3D8")):
-            m = cv.mask()
-            y0 = 860 + k * 80
-            pts = [(x, y0 + 18 * math.sin(x / 55 + k)) for x in range(-20, w + 40, 20)]
-            m.poly(pts + [(w + 40, h), (-20, h)])
-            cv.fill(m, with_alpha(col, 210))
-            foam = cv.mask().line(pts, 5)
-            cv.fill(foam, with_alpha("#FFFFFF", 220))
-    else:
+    draw = EFFECTS.get(name)
+    if draw is None:
         raise PaintError(f"no effect picture \"effect/{name}.png\" (add it to props.effect_overlay)")
+    return draw(cv, r, w, h)
+
+
+def _effect_confetti(cv, r, w, h):
+    cols = [ui.PINK, ui.MINT, ui.SKY, ui.GOLD, ui.LAVENDER, ui.PEACH]
+    for col in cols:
+        m = cv.mask()
+        for _ in range(22):
+            x, y, a = r.uniform(0, w), r.uniform(0, h * 0.8), r.uniform(0, math.pi)
+            dx, dy = math.cos(a) * 9, math.sin(a) * 9
+            m.poly([(x - dx - dy / 2, y - dy + dx / 2), (x + dx - dy / 2, y + dy + dx / 2),
+                    (x + dx + dy / 2, y + dy - dx / 2), (x - dx + dy / 2, y - dy - dx / 2)])
+        cv.fill(m, col)
     return cv.result()
+
+
+def _effect_fireworks(cv, r, w, h):
+    for cx, cy, col, rad in ((180, 260, ui.PINK, 130), (470, 200, ui.GOLD, 110), (380, 430, ui.SKY, 90)):
+        m = cv.mask()
+        for k in range(24):
+            a = 2 * math.pi * k / 24
+            m.line([(cx + math.cos(a) * rad * 0.3, cy + math.sin(a) * rad * 0.3),
+                    (cx + math.cos(a) * rad, cy + math.sin(a) * rad)], 4)
+            m.ellipse(cx + math.cos(a) * rad * 1.08, cy + math.sin(a) * rad * 1.08, 4)
+        cv.glow(m, with_alpha(col, 200), 8)
+        cv.fill(m, lighten(col, 0.4))
+    return cv.result()
+
+
+def _effect_letter(cv, r, w, h):
+    c = Canvas(w, h, ss=2)
+    env = c.mask().rect(120, 300, 520, 580, 14)
+    c.shadow(env, (60, 40, 70, 110), dy=8, blur=10)
+    c.shape(env, "#FFF8EC", LINE, 3)
+    flap = c.mask().poly([(124, 304), (516, 304), (320, 460)])
+    c.shape(flap, "#FBEBD8", LINE, 3)
+    seal = c.mask().heart(320, 452, 56)
+    c.shape(seal, ui.ROSE, LINE, 2)
+    return c.result()
+
+
+def _effect_rain(cv, r, w, h):
+    m = cv.mask()
+    for _ in range(320):
+        x, y = r.uniform(-40, w), r.uniform(0, h)
+        m.line([(x, y), (x + 9, y + 38)], 2)
+    cv.fill(m, with_alpha("#DDE8FF", 190))
+    return cv.result()
+
+
+def _effect_sakura(cv, r, w, h):
+    m = cv.mask()
+    for _ in range(70):
+        x, y, a = r.uniform(0, w), r.uniform(0, h), r.uniform(0, math.pi)
+        pts = [(x + math.cos(a + t) * (10 if k % 2 == 0 else 5), y + math.sin(a + t) * (10 if k % 2 == 0 else 5))
+               for k, t in enumerate([0, 1.2, 3.14, 4.4])]
+        m.smooth(pts)
+    cv.fill(m, with_alpha("#F7C6D6", 235))
+    return cv.result()
+
+
+def _effect_snow(cv, r, w, h):
+    m = cv.mask()
+    for _ in range(220):
+        m.ellipse(r.uniform(0, w), r.uniform(0, h), r.uniform(2, 7))
+    cv.fill(m.blurred(0.6), with_alpha("#FFFFFF", 235))
+    return cv.result()
+
+
+def _effect_starry_sky(cv, r, w, h):
+    m = cv.mask()
+    for _ in range(160):
+        m.ellipse(r.uniform(0, w), r.uniform(0, h * 0.6), r.uniform(0.8, 2.4))
+    for _ in range(14):
+        m.star(r.uniform(0, w), r.uniform(0, h * 0.55), r.uniform(6, 12), 2.5)
+    band = cv.mask().poly([(0, 420), (w, 80), (w, 260), (0, 600)])
+    cv.fill(band.blurred(40), with_alpha("#C9B8F0", 90))
+    cv.fill(m, with_alpha("#FFF8D8", 240))
+    return cv.result()
+
+
+def _effect_steam(cv, r, w, h):
+    m = cv.mask()
+    for x in (230, 320, 410):
+        pts = [(x + 20 * math.sin(y / 40), y) for y in range(900, 560, -20)]
+        m.line(pts, 22, smooth=True)
+    cv.fill(m.blurred(10), with_alpha("#FFFFFF", 150))
+    return cv.result()
+
+
+def _effect_waves(cv, r, w, h):
+    for k, col in enumerate(("#BFE3F8", "#8EC9F0", "#6FB3D8")):
+        m = cv.mask()
+        y0 = 860 + k * 80
+        pts = [(x, y0 + 18 * math.sin(x / 55 + k)) for x in range(-20, w + 40, 20)]
+        m.poly(pts + [(w + 40, h), (-20, h)])
+        cv.fill(m, with_alpha(col, 210))
+        foam = cv.mask().line(pts, 5)
+        cv.fill(foam, with_alpha("#FFFFFF", 220))
+    return cv.result()
+
+
+# The full-screen effects by name, each drawn on the canvas it is given or on its own; a name
+# not here is refused.
+EFFECTS = {
+    "confetti": _effect_confetti,
+    "fireworks": _effect_fireworks,
+    "letter": _effect_letter,
+    "rain": _effect_rain,
+    "sakura": _effect_sakura,
+    "snow": _effect_snow,
+    "starry_sky": _effect_starry_sky,
+    "steam": _effect_steam,
+    "waves": _effect_waves,
+}
 
 
 # ---- the job screen ------------------------------------------------------------------------------
