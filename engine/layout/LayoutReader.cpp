@@ -250,8 +250,9 @@ struct LayoutReader::Builder {
         const Value* s = props.find("selector");
         if (!s) return;
         if (loader.getSelectorKind() == SelectorKind::None) {
-            props.failWith(std::string("\"selector\" applies only to control buttons and menu items, not to ") +
-                           loader.getKindName());
+            props.failWith(
+                std::string("\"selector\" applies only to control buttons and menu items, not to ") +
+                loader.getKindName());
             return;
         }
         Declared defaults;
