@@ -79,7 +79,7 @@ class CollectTest(unittest.TestCase):
     def test_unreadable_sources_name_the_file(self):
         cases = [
             ("damaged plist", {"plist_text": "<oops"}, "Resources/gameInfos/T.plist: not a readable property list"),
-            ("damaged layout", {"layouts": '{"a": '}, "Resources/layouts/V.json: not readable JSON: line 1"),
+            ("damaged layout", {"layout": '{"a": '}, "Resources/layouts/V.json: not readable JSON: line 1"),
         ]
         for name, kwargs, message in cases:
             with self.subTest(name), tempfile.TemporaryDirectory() as tmp:
