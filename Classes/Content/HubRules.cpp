@@ -107,6 +107,9 @@ void HubRules::checkTutorial(ContentContext& context) {
         }
         // Every step tells the player what to do; without its text the box stays hidden.
         entry.string("text");
+        // The box is 200 units tall and must stay on the shortest screen (1136 units).
+        entry.numberIn("boxTop", 0, 936, "the units from the top of the screen to the message box",
+                       Need::Optional);
         auto arrow = entry.string("arrow", Need::Optional);
         if (arrow && !arrows.empty()) {
             bool known = false;

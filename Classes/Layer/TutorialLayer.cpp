@@ -109,6 +109,7 @@ void TutorialLayer::showCurrentTtutorial() {
     auto found = steps.find(std::to_string(step));
     if (found == steps.end() || found->second.getType() != engine::Value::Type::Map) return;
     const engine::ValueMap& entry = found->second.asValueMap();
+    placeBox(entry);
     if (auto text = entry.find("text"); text != entry.end()) {
         if (labelText) labelText->setString(text->second.asString());
         if (imgTextBox) imgTextBox->setVisible(true);
@@ -118,6 +119,20 @@ void TutorialLayer::showCurrentTtutorial() {
         showArrow(arrow->second.asString());
         engine::log("チュートリアル 矢印表示:%s", arrow->second.asString().c_str());
     }
+}
+
+void TutorialLayer::placeBox(const engine::ValueMap& step) {
+    if (!imgTextBox) return;
+    if (layoutBoxY_ < 0) layoutBoxY_ = imgTextBox->getPositionY();
+    auto top = step.find("boxTop");
+    if (top == step.end() || !top->second.isNumber()) {
+        imgTextBox->setPositionY(layoutBoxY_);
+        return;
+    }
+    // Where the screen shows what the step is about at the top (a job's status), the box goes below it.
+    float height = imgTextBox->getContentSize().height * imgTextBox->getScaleY();
+    float anchor = imgTextBox->getAnchorPoint().y;
+    imgTextBox->setPositionY(getContentSize().height - top->second.asFloat() - height * (1 - anchor));
 }
 
 void TutorialLayer::touchEnded() {

@@ -40,9 +40,12 @@ protected:
 
 private:
     engine::Sprite* arrowNamed(const std::string& name) const;
+    // The step's "boxTop" (units from the top of the screen to the box), else the layout's place.
+    void placeBox(const engine::ValueMap& step);
     void touchEnded();
 
     engine::RefPtr<engine::TouchListener> listener_;
+    float layoutBoxY_ = -1;
 };
 
 using TutorialLayerLoader = ViewLoader<TutorialLayer, engine::LayerLoader>;

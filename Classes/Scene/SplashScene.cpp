@@ -16,8 +16,10 @@ engine::RefPtr<SplashScene> SplashScene::create() {
 
 SplashScene::SplashScene() {
     if (auto picture = engine::Sprite::create("splash.png")) {
+        // Hung from the top, where the logo is, and scaled to cover a taller screen too.
         picture->setAnchorPoint(engine::Vec2(0.5f, 1.0f));
         picture->setPosition(getContentSize().width / 2, getContentSize().height);
+        picture->setCoverArea(getContentSize());
         addChild(picture);
     }
 }

@@ -135,6 +135,14 @@ void TrainingCustomer::setTutorialArrow() {
     arrow->setAnchorPoint(engine::Vec2(0.5f, 1.0f));
     arrow->setPosition(getContentSize().width * 0.5f, -20);
     addChild(arrow);
+    // The arrow hangs below his feet: he walks higher by its length, so that it never goes
+    // under the footer at the foot of the band.
+    minY += 20 + static_cast<int>(arrow->getContentSize().height);
+    if (!isRunning()) return;
+    stopAllActions();
+    target_ = getWalkRandomPoint(getPosition());
+    setPosition(target_);
+    runWalkAnimation();
 }
 
 void TrainingCustomer::onCharacter(engine::Ref* sender, engine::ControlEvent event) {

@@ -61,12 +61,12 @@ void checkBox(const CheckedFrame& frame, const engine::Label* label, const std::
     const engine::Size& box = label->getDimensions();
     if (box.width <= 0 && box.height <= 0) return;
     const bool sides[SideCount] = {box.width > 0, box.width > 0, box.height > 0, box.height > 0};
-    engine::AffineTransform toLabel = label->getNodeToWorldTransform().inverse();
+    // On the screen, so that the tolerance is the same for a label drawn at any scale.
+    engine::Rect area = label->getNodeToWorldTransform().applyToRect(engine::Rect(0, 0, box.width, box.height));
     Worst worst;
     for (size_t i : letters) {
-        engine::Rect local = toLabel.applyToRect(frame.shownBounds(i));
         float o[SideCount];
-        overruns(local, engine::Rect(0, 0, box.width, box.height), o);
+        overruns(frame.shownBounds(i), area, o);
         worst.take(o, sides);
     }
     if (worst.side >= 0)

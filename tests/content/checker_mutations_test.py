@@ -180,6 +180,7 @@ TOLERATED = [
     ("Menu.plist", r"\d+/enableCheckKey", "removed|as a number", "any value locks; without it the button is open"),
     ("HouseAd.plist", r"1/(texts/\d+|imgTrainingCharaFilenames(/\d+)?)", "removed",
      "the member falls back to \"text\" and \"imgTrainingCharaFilename\""),
+    ("Tutorial.plist", r"\d+/boxTop", "removed", "the message box stays at the top of the screen"),
     ("Training.plist", r"\d+/imgCustomerPaths(/\d+)?", "removed",
      "fewer customer looks; without the list every customer is \"imgCustomerPath\""),
     ("Character.plist", r"\d+/needMoney/\d+", "as a number", "a price in place of \"auto\""),

@@ -15,6 +15,20 @@ if(TARGET clubroom_app AND TARGET clubroom)
     set_tests_properties(e2e.${name} PROPERTIES TIMEOUT 300)
   endforeach()
 
+  # The screen walks (tests/e2e/screens) look at every screen with check-screen on three phone
+  # shapes: 16:9, 19.5:9 and 4:3. Each leaves its screenshots in its folder for a person to see.
+  file(GLOB screen_walks CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/screens/*.script)
+  foreach(script IN LISTS screen_walks)
+    get_filename_component(name ${script} NAME_WE)
+    foreach(shape 640x1136 1080x2340 1536x2048)
+      set(work ${CMAKE_CURRENT_BINARY_DIR}/e2e/screens/${name}/${shape})
+      add_test(NAME e2e.screens.${name}.${shape}
+               COMMAND sh -c "rm -rf '${work}' && mkdir -p '${work}' && cd '${work}' && exec \"$0\" --headless --data-dir . --now 1700000000 --screen ${shape} --script '${script}'"
+                       $<TARGET_FILE:clubroom_e2e>)
+      set_tests_properties(e2e.screens.${name}.${shape} PROPERTIES TIMEOUT 300)
+    endforeach()
+  endforeach()
+
   add_test(NAME e2e.command_line
            COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/command_line.sh $<TARGET_FILE:clubroom_e2e> ${CMAKE_CURRENT_BINARY_DIR}/e2e/command_line)
   add_test(NAME e2e.window
