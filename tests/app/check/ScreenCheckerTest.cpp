@@ -227,6 +227,26 @@ TEST_F(ScreenCheckerTest, AnArrowWhoseTargetItsOwnBoxCovers) {
     EXPECT_TRUE(has(check(), "pointer"));
 }
 
+TEST_F(ScreenCheckerTest, AnArrowHungOnAButtonMayStopShortButMustSeeIt) {
+    // Hung under a button drawn by its background picture, pointing up, 20 units short.
+    auto target = button(Vec2(320, 500), engine::Size(200, 80));
+    scene->addChild(target.get());
+    auto arrow = sprite(72, 90, Vec2(100, -65));
+    arrow->setName("arrow");
+    arrow->setFlippedY(true);
+    target->addChild(arrow.get());
+    EXPECT_FALSE(has(check(), "pointer")) << all(check());
+    // A picture laid over the button's lower edge takes what the arrow points at.
+    auto cover = sprite(300, 30, Vec2(320, 470));
+    scene->addChild(cover.get());
+    auto faults = check();
+    EXPECT_TRUE(has(faults, "pointer")) << all(faults);
+    // Too far below, the arrow marks nothing.
+    cover->setVisible(false);
+    arrow->setPositionY(-120);
+    EXPECT_TRUE(has(check(), "pointer"));
+}
+
 TEST_F(ScreenCheckerTest, PictureFilesAreReadForTheirTransparentParts) {
     // A PNG whose right half is transparent, drawn under the end of a text.
     std::string path = (dir / "half.png").string();
