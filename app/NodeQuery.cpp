@@ -73,13 +73,19 @@ Node* findNodeByPath(Node* root, const std::string& path, std::string& error) {
     Node* at = root;
     for (const auto& matches : steps) {
         if (!at) return nullptr;
+        // A finger meets the topmost node that is shown; a hidden one only when none is.
         Node* found = nullptr;
+        Node* hidden = nullptr;
         topmostFirst(at, false, [&](Node* n) {
             if (!matches(n)) return false;
+            if (!isShownOnScreen(n)) {
+                if (!hidden) hidden = n;
+                return false;
+            }
             found = n;
             return true;
         });
-        at = found;
+        at = found ? found : hidden;
     }
     return at;
 }

@@ -45,6 +45,34 @@ void ModalLayer::showPriority() {
     if (engine::Scene* scene = engine::Director::getInstance().getRunningScene()) scene->addChild(this, PriorityZOrder);
 }
 
+void ModalLayer::showPriorityAfter(ModalLayer* before) {
+    if (!before || !before->getParent() || before == this) {
+        showPriority();
+        return;
+    }
+    while (before->next_) before = before->next_.get();
+    before->next_ = this;
+    setVisible(false);
+    listener_->setEnabled(false);
+    showPriority();
+}
+
+void ModalLayer::reveal() {
+    setVisible(true);
+    listener_->setEnabled(true);
+}
+
+ModalLayer* ModalLayer::topShown() {
+    engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+    if (!scene) return nullptr;
+    ModalLayer* top = nullptr;
+    for (const auto& child : scene->getChildren()) {
+        auto* layer = dynamic_cast<ModalLayer*>(child.get());
+        if (layer && layer->isVisible() && (!top || layer->getLocalZOrder() >= top->getLocalZOrder())) top = layer;
+    }
+    return top;
+}
+
 bool ModalLayer::isAnyOpen() {
     engine::Scene* scene = engine::Director::getInstance().getRunningScene();
     if (!scene) return false;
@@ -57,7 +85,11 @@ bool ModalLayer::isAnyOpen() {
     return false;
 }
 
-void ModalLayer::hide() { removeFromParent(true); }
+void ModalLayer::hide() {
+    engine::RefPtr<ModalLayer> next = std::move(next_);
+    removeFromParent(true);
+    if (next) next->reveal();
+}
 
 void ModalLayer::hide(const char* name) {
     std::string notification = name ? name : "";

@@ -21,6 +21,13 @@ public:
     virtual void show();
     // Adds the layer to the running scene at z-order 10000, above everything of the screen.
     virtual void showPriority();
+    // As showPriority(), but the layer stays hidden and deaf until `before` is hidden (at once
+    // when `before` is null or not shown), so pop-ups that come together are read one after the
+    // other. It is on the scene meanwhile: what it does on appearing (a coin dialog's credit)
+    // is done at once.
+    void showPriorityAfter(ModalLayer* before);
+    // The pop-up above everything that is shown, the one drawn on top; null when none is.
+    static ModalLayer* topShown();
     // Removes the layer, stopping its actions and timers.
     virtual void hide();
     // As hide(), then posts `name`, so the opener may react with a new dialog unhindered.
@@ -50,6 +57,9 @@ protected:
     virtual std::vector<engine::ControlButton*> backButtons() const { return {}; }
 
 private:
+    void reveal();
+
     engine::RefPtr<engine::TouchListener> listener_;
+    engine::RefPtr<ModalLayer> next_;  // waits for this one to be hidden
     bool ready_ = false;
 };

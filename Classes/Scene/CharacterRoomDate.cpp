@@ -174,13 +174,19 @@ void CharacterRoomScene::showRewardsOrReview() {
         int firstClears = 0;
         for (int chara = 1; chara <= 5; ++chara)
             if (data.getClearCount(chara) == 1) ++firstClears;
+        // One at a time, after the date's result card: the coins (credited at once), then the bonus.
+        ModalLayer* before = ModalLayer::topShown();
+        auto coins = CoinDialogCreator::createLayer(2, 5);
+        if (coins) {
+            coins->showPriorityAfter(before);
+            before = coins.get();
+        }
         if (firstClears == 1)
-            if (auto bonus = CommonDialogCreator::createLayer("clearBonus")) bonus->showPriority();
-        if (auto coins = CoinDialogCreator::createLayer(2, 5)) coins->showPriority();
+            if (auto bonus = CommonDialogCreator::createLayer("clearBonus")) bonus->showPriorityAfter(before);
         return;
     }
     if (!showReviewDialog) return;
     data.setDisplayedReviewDialog(true);
     if (common::StoredFlags::isReviewGrant()) return;
-    if (auto review = CommonDialogCreator::createReview()) review->showPriority();
+    if (auto review = CommonDialogCreator::createReview()) review->showPriorityAfter(ModalLayer::topShown());
 }

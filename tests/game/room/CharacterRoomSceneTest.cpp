@@ -343,6 +343,10 @@ TEST_F(CharacterRoomTest, EndingGrantsTheCoinsAndTheFirstClearBonus) {
         EXPECT_EQ(bonus != nullptr, c.bonus);
         if (bonus) {
             EXPECT_EQ(bonus->key, "clearBonus");
+            // Not stacked: the bonus waits, hidden, until the coins are closed.
+            EXPECT_FALSE(bonus->isVisible());
+            coinDialog->hide();
+            EXPECT_TRUE(bonus->isVisible());
         }
     }
 }
