@@ -33,7 +33,8 @@ void Sounds::preload() {
 
 void Sounds::preloadBgm(const std::string& name) { engine::AudioEngine::getInstance().preloadMusic(getBgmPath(name)); }
 
-void Sounds::playBgm(const std::string& name, bool loop) {
+void Sounds::playBgm(const std::string& name, Repeat repeat) {
+    const bool loop = repeat == Repeat::Loop;
     std::string path = getBgmPath(name);
     DataManager& data = DataManager::getInstance();
     if (!data.isBgmEnable()) return;

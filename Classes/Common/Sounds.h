@@ -13,7 +13,8 @@ public:
     static std::string getBgmPath(const std::string& name);
     static std::string getSePath(const std::string& name);
     static void preloadBgm(const std::string& name);
-    static void playBgm(const std::string& name, bool loop);
+    enum class Repeat { Once, Loop };
+    static void playBgm(const std::string& name, Repeat repeat);
     static void stopBgm();
     static unsigned playSE(const std::string& name);
     static void stopAllSe();

@@ -238,7 +238,7 @@ void ItemListLayer::itemUseCallback(engine::Ref*) {
 }
 
 void ItemListLayer::videoAdCallback(engine::Ref*) {
-    common::Sounds::playBgm("menu", true);
+    common::Sounds::playBgm("menu", common::Sounds::Repeat::Loop);
     scheduleOnce([this](float dt) { showVideoAdFinishDialog(dt); }, 0.1f, kVideoDialogTimer);
     updateVideoAdLoad(0);
     schedule([this](float dt) { updateVideoAdLoad(dt); }, kVideoTimer, 1.0f);

@@ -137,7 +137,7 @@ void SettingLayer::onBgm(engine::Ref*, engine::ControlEvent) {
         common::Sounds::stopBgm();
     } else {
         data.setBgmEnable(true);
-        common::Sounds::playBgm("menu", true);
+        common::Sounds::playBgm("menu", common::Sounds::Repeat::Loop);
     }
     setBgmBtn();
 }

@@ -39,7 +39,7 @@ void TrainingFeverLayer::onEnter() {
 
 void TrainingFeverLayer::onEnterTransitionDidFinish() {
     LayoutView::onEnterTransitionDidFinish();
-    common::Sounds::playBgm("job_fever", true);
+    common::Sounds::playBgm("job_fever", common::Sounds::Repeat::Loop);
 }
 
 void TrainingFeverLayer::onTimelineFinished(const char* name) {
@@ -70,7 +70,7 @@ void TrainingFeverLayer::onExit() {
     TrainingScene* scene = trainingScene ? trainingScene : TrainingScene::findFrom(nullptr);
     if (scene) {
         const engine::Value& bgm = engine::valueAt(scene->trainingInfo, "bgm");
-        if (!bgm.isNull()) common::Sounds::playBgm(bgm.asString(), true);
+        if (!bgm.isNull()) common::Sounds::playBgm(bgm.asString(), common::Sounds::Repeat::Loop);
     }
     trainingScene = nullptr;
     LayoutView::onExit();

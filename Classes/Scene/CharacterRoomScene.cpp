@@ -169,7 +169,7 @@ void CharacterRoomScene::onEnterTransitionDidFinish() {
         // Shown once a member is selected.
         if (footerMenuLayer->buttonRight) footerMenuLayer->buttonRight->setVisible(false);
     }
-    common::Sounds::playBgm("menu", true);
+    common::Sounds::playBgm("menu", common::Sounds::Repeat::Loop);
     if (!common::TutorialProgress::isComplete()) {
         if (common::TutorialProgress::isStepOn(common::TutorialProgress::Screen::Room))
             if (auto overlay = TutorialLayerCreator::createUi()) addChild(overlay);

@@ -188,7 +188,7 @@ void MenuScene::onEnterTransitionDidFinish() {
         if (footer->buttonLeft) footer->buttonLeft->setVisible(false);
         if (footer->buttonRight) footer->buttonRight->setVisible(false);
     }
-    common::Sounds::playBgm("menu", true);
+    common::Sounds::playBgm("menu", common::Sounds::Repeat::Loop);
     // Where the menu's buttons lead most: the club room, the jobs, the chat threads.
     common::prefetchScreens({"CharacterRoomScene", "HeaderLayer", "TrainingScene", "TalkListScene"});
     for (int place : {1, 2}) engine::prefetchContent(TrainingScene::placePictures(place));

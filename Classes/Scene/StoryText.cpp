@@ -164,7 +164,7 @@ void StoryScene::playMusic(const std::string& bgm) {
     if (bgm.empty() || bgm == "stop")
         common::Sounds::stopBgm();
     else
-        common::Sounds::playBgm(bgm, true);
+        common::Sounds::playBgm(bgm, common::Sounds::Repeat::Loop);
 }
 
 void StoryScene::playSounds(const engine::ValueVector& items) {

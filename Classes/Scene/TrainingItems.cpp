@@ -92,7 +92,7 @@ void TrainingScene::updateMoneyBonus(float) {
 }
 
 void TrainingScene::videoAdCallback(engine::Ref*) {
-    if (placeKnown_) common::Sounds::playBgm(placeValue("bgm").asString(), true);
+    if (placeKnown_) common::Sounds::playBgm(placeValue("bgm").asString(), common::Sounds::Repeat::Loop);
     scheduleOnce([this](float dt) { showVideoAdFinishDialog(dt); }, 0.1f, "showVideoAdFinishDialog");
 }
 

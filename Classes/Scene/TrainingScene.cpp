@@ -261,7 +261,7 @@ void TrainingScene::onEnterTransitionDidFinish() {
     if (imgMoneyBonus) imgMoneyBonus->setVisible(false);
     if (common::DataManager::getInstance().isMoneyBonusItemEffectTime())
         schedule([this](float dt) { updateMoneyBonus(dt); }, "updateMoneyBonus", 1.0f);
-    if (placeKnown_) common::Sounds::playBgm(placeValue("bgm").asString(), true);
+    if (placeKnown_) common::Sounds::playBgm(placeValue("bgm").asString(), common::Sounds::Repeat::Loop);
     if (tutorialEnd && !common::StoredFlags::isItemListFirstView()) pulseItemButton();
     if (!tutorialEnd) {
         if (btnNext) btnNext->setVisible(false);

@@ -65,7 +65,7 @@ TEST_F(SettingLayerTest, EffectsSwitchClicksOnlyWhenSwitchedOn) {
 }
 
 TEST_F(SettingLayerTest, MusicSwitchStopsAndThenPlaysTheMenuTrack) {
-    common::Sounds::playBgm("job_conveni", true);
+    common::Sounds::playBgm("job_conveni", common::Sounds::Repeat::Loop);
     ready();
     tap(layer->btnBgm);
     EXPECT_FALSE(audio->isMusicPlaying());
@@ -168,7 +168,7 @@ TEST_F(SettingLayerTest, SlidersShowTheStoredSettingsAndStoreEveryChangeAtOnce) 
 // The volume is heard at once: the music plays on at the new level, and the effects slider
 // clicks at its new level when the finger lifts. The switches stay mutes over the volumes.
 TEST_F(SettingLayerTest, VolumesAreHeardAtOnceAndTheSwitchesStayMutes) {
-    common::Sounds::playBgm("menu", true);
+    common::Sounds::playBgm("menu", common::Sounds::Repeat::Loop);
     ready();
     audio->clear();
     slide(layer->sliderEffects, 40);

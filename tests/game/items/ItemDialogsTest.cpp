@@ -180,7 +180,7 @@ TEST_F(ItemsTest, ASecondTapOnADialogDoesNothing) {
 }
 
 TEST_F(ItemsTest, VideoYesStartsTheVideoStopsTheMusicAndCloses) {
-    common::Sounds::playBgm("menu", true);
+    common::Sounds::playBgm("menu", common::Sounds::Repeat::Loop);
     ASSERT_TRUE(audio->isMusicPlaying());
     for (bool ready : {true, false}) {
         SCOPED_TRACE(ready ? "video ready" : "no video");
