@@ -1,5 +1,5 @@
 # The scene benchmarks run the whole game headless on the shipped content and draw its screens.
-foreach(b bench_scenes bench_switches bench_capture)
+foreach(b bench_scenes bench_switches bench_capture bench_session)
   if(TARGET ${b})
     if(TARGET clubroom_app)
       target_sources(${b} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/support/BenchGame.cpp)

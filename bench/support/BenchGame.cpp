@@ -20,7 +20,7 @@ namespace {
 int sessions = 0;
 }
 
-BenchGame::BenchGame() {
+BenchGame::BenchGame(int width, int height) : width_(width), height_(height) {
     folder_ = (std::filesystem::temp_directory_path() /
                ("clubroom-bench-" + std::to_string(getpid()) + "-" + std::to_string(sessions++)))
                   .string();
@@ -39,6 +39,8 @@ bool BenchGame::start(std::string& error) {
     options.headless = true;
     options.dataDir = folder_;
     options.now = 1700000000;
+    options.screenWidth = width_;
+    options.screenHeight = height_;
     session_ = std::make_unique<app::HeadlessSession>(options);
     if (!session_->start(error)) return false;
     if (!session_->offscreenRenderer()) {
@@ -51,7 +53,11 @@ bool BenchGame::start(std::string& error) {
 bool BenchGame::run(const std::string& script, std::string& output) {
     std::istringstream in(script);
     std::ostringstream out;
+    auto& director = engine::Director::getInstance();
+    engine::Renderer* headless = director.getRenderer();
+    if (drawEveryFrame_) director.setRenderer(&renderer());
     int result = app::ScriptDriver(session_->services(), out).run(in);
+    if (drawEveryFrame_) director.setRenderer(headless);
     output = out.str();
     return result == app::ScriptDriver::Passed;
 }

@@ -16,7 +16,8 @@ namespace bench {
 // bring a screen into the state to measure, and frames are then drawn for real at 640 x 1136.
 class BenchGame {
 public:
-    BenchGame();
+    // The frame drawn into is the phone's 640 x 1136 unless given.
+    explicit BenchGame(int width = 640, int height = 1136);
     ~BenchGame();
 
     // False with a sentence when the game cannot start.
@@ -32,8 +33,13 @@ public:
     engine::SdlRenderer& renderer();
     // Drops every picture the engine and the renderer hold, as a fresh start has none.
     void forgetPictures();
+    // On, the frames that run() plays are drawn by the real renderer, as the window draws
+    // every frame (off, as the driver plays: nothing is drawn unless saved).
+    void setDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
 
 private:
+    int width_, height_;
+    bool drawEveryFrame_ = false;
     std::string folder_;
     std::unique_ptr<app::HeadlessSession> session_;
 };

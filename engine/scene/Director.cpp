@@ -53,6 +53,9 @@ void Director::applyNextScene() {
     running_ = incoming;
     running_->onEnter();
     if (running_ == incoming) running_->onEnterTransitionDidFinish();
+    // What only the old scene showed is free now, and the new one holds what it shows.
+    outgoing.reset();
+    if (sceneChangeHook_) sceneChangeHook_();
 }
 
 void Director::runningSceneHandOver(Scene* scene) { running_ = scene; }

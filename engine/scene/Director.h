@@ -108,6 +108,9 @@ public:
     // Purges cached textures, frames and fonts (hook set by the caches).
     void purgeCachedData();
     void setPurgeHook(std::function<void()> hook) { purgeHook_ = std::move(hook); }
+    // Run after a scene has replaced another and the old one is gone (set by the caches: the
+    // texture cache trims itself to its budget).
+    void setSceneChangeHook(std::function<void()> hook) { sceneChangeHook_ = std::move(hook); }
 
     // Drops the running scene and every timer, action and listener (tests start from a clean director).
     void reset();
@@ -128,6 +131,7 @@ private:
     EventDispatcher events_;
     Renderer* renderer_ = nullptr;
     std::function<void()> purgeHook_;
+    std::function<void()> sceneChangeHook_;
     std::function<void()> quitHandler_;
     struct Capture {
         std::string path;

@@ -24,6 +24,8 @@ void installEngineCachePurge() {
     if (installed) return;
     installed = true;
     Director::getInstance().setPurgeHook(purgeEngineCaches);
+    // Textures only: a new scene may still ask for frames of the atlases it loaded on entering.
+    Director::getInstance().setSceneChangeHook([] { TextureCache::getInstance().trimToBudget(); });
 }
 
 }  // namespace engine

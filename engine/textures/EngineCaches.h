@@ -11,7 +11,8 @@ void purgeEngineCaches();
 // loaded, as a new process starts with them.
 void clearEngineCaches();
 
-// Makes the director's purge call purgeEngineCaches(). Each cache does this when first used;
+// Makes the director's purge call purgeEngineCaches(), and each scene change trim the textures
+// to the texture cache's budget. Each cache does this when first used;
 // calling it again does nothing.
 void installEngineCachePurge();
 

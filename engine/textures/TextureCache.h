@@ -62,9 +62,9 @@ private:
     Entries textures_;
     uint64_t useClock_ = 0;
     size_t bytesHeld_ = 0;
-    // What a desktop session can keep decoded beside the screen it shows: about the pictures of
-    // the menu and the screens it opens, within the session's 120 MB.
-    size_t budget_ = 96u << 20;
+    // What a desktop session can keep decoded with the screen it shows: about the pictures of
+    // the menu and the screens it opens, within the session's 120 MB (bench_session).
+    size_t budget_ = 80u << 20;
     std::function<void(const Texture&)> removalListener_;
 };
 

@@ -1,6 +1,9 @@
 #include "engine/backends/sdl/SdlRenderer.h"
 
 #include <SDL.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -65,7 +68,15 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height,
 }
 
 SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* renderer)
-    : window_(window), surface_(surface), renderer_(renderer), compositor_(surface) {}
+    : window_(window), surface_(surface), renderer_(renderer), compositor_(surface) {
+#ifdef __GLIBC__
+    // Pictures are megabytes each and come and go with the screens. Once a block that large is
+    // freed, glibc raises its mapping threshold and serves the next ones from a heap that never
+    // shrinks, so a session's memory would only grow; a fixed threshold keeps each picture in a
+    // mapping of its own, given back when it is freed (bench_session: a peak of 134 MB -> 110 MB).
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
+}
 
 SdlRenderer::~SdlRenderer() {
     frame_.clear();
