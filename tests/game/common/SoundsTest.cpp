@@ -19,12 +19,12 @@ protected:
 TEST_F(SoundsTest, SameTrackTwiceKeepsPlayingAndAnotherTrackReplacesIt) {
     std::string menu = Sounds::getBgmPath("menu");
     ASSERT_FALSE(menu.empty());
-    Sounds::playBgm("menu", common::Sounds::Repeat::Loop);
-    Sounds::playBgm("menu", common::Sounds::Repeat::Loop);
+    Sounds::playBgm("menu", Sounds::Repeat::Loop);
+    Sounds::playBgm("menu", Sounds::Repeat::Loop);
     EXPECT_EQ(count("playMusic"), 1);
     EXPECT_EQ(DataManager::getInstance().getPlayingBgmPath().asString(), menu);
 
-    Sounds::playBgm("job_conveni", common::Sounds::Repeat::Loop);
+    Sounds::playBgm("job_conveni", Sounds::Repeat::Loop);
     EXPECT_EQ(count("stopMusic"), 1);
     EXPECT_EQ(count("playMusic"), 2);
     EXPECT_EQ(audio->musicPath(), Sounds::getBgmPath("job_conveni"));
@@ -32,8 +32,8 @@ TEST_F(SoundsTest, SameTrackTwiceKeepsPlayingAndAnotherTrackReplacesIt) {
 
 TEST_F(SoundsTest, RecordedTrackThatIsSilentAfterLaunchStartsAgain) {
     DataManager::getInstance().setPlayingBgmPath(Sounds::getBgmPath("menu").c_str());
-    Sounds::playBgm("menu",
-                    common::Sounds::Repeat::Loop);  // recorded from the last run, but nothing is playing now
+    // Recorded from the last run, but nothing is playing now.
+    Sounds::playBgm("menu", Sounds::Repeat::Loop);
     EXPECT_EQ(count("playMusic"), 1);
 }
 
@@ -41,7 +41,7 @@ TEST_F(SoundsTest, SwitchesSilenceMusicAndEffects) {
     auto& data = DataManager::getInstance();
     data.setBgmEnable(false);
     data.setPlayingBgmPath("previous.ogg");
-    Sounds::playBgm("menu", common::Sounds::Repeat::Loop);
+    Sounds::playBgm("menu", Sounds::Repeat::Loop);
     EXPECT_EQ(count("playMusic"), 0);
     EXPECT_EQ(data.getPlayingBgmPath().asString(), "previous.ogg");
 
@@ -54,7 +54,7 @@ TEST_F(SoundsTest, SwitchesSilenceMusicAndEffects) {
 
 TEST_F(SoundsTest, UnknownNamesResolveToTheEmptyPathWhichIsRecorded) {
     EXPECT_EQ(Sounds::getSePath("no_such_sound"), "");
-    Sounds::playBgm("no_such_track", common::Sounds::Repeat::Loop);
+    Sounds::playBgm("no_such_track", Sounds::Repeat::Loop);
     EXPECT_EQ(DataManager::getInstance().getPlayingBgmPath().asString(), "");
     Sounds::stopBgm();
     EXPECT_EQ(DataManager::getInstance().getPlayingBgmPath().asString(), "stop");
