@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -38,6 +39,9 @@ std::string makeFolder() {
     char pattern[] = "/tmp/clubroom-fuzz-atlas-XXXXXX";
     const char* dir = ::mkdtemp(pattern);
     if (!dir) std::abort();
+    // Gone once the run ends (a seed replay in the test suite included); a crash leaves it to look at.
+    static const std::string made = dir;
+    std::atexit([] { std::filesystem::remove_all(made); });
     std::string folder = std::string(dir) + "/atlas";
     FileUtils::getInstance().createDirectory(folder + "/sub");
     put(folder + "/a.png", pngHeader(128, 64));
