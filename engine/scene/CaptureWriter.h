@@ -1,13 +1,11 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "engine/base/WorkerThreads.h"
 
 namespace engine {
 
@@ -27,7 +25,7 @@ public:
 
     CaptureWriter() = default;
     // Waits for the picture being written; queued ones are dropped.
-    ~CaptureWriter();
+    ~CaptureWriter() = default;
     CaptureWriter(const CaptureWriter&) = delete;
     CaptureWriter& operator=(const CaptureWriter&) = delete;
 
@@ -37,28 +35,14 @@ public:
     // Queues RGBA8 rows, top-down, to be written to `path`.
     void write(std::string path, std::vector<uint8_t> rgba, int width, int height, Done done);
     // Blocks until every queued picture is written and its completion posted.
-    void finish();
+    void finish() { thread_.waitIdle(); }
     // Completions not yet run are dropped when they come (a reset director starts clean).
     void forgetCompletions();
 
 private:
-    struct Job {
-        std::string path;
-        std::vector<uint8_t> rgba;
-        int width = 0, height = 0;
-        Done done;
-        Encode encode;
-        unsigned generation = 0;
-    };
-    void work();
-
     Encode encode_;  // main thread only
-    std::thread worker_;  // started with the first picture
-    std::mutex mutex_;
-    std::condition_variable wake_, idle_;
-    std::deque<Job> jobs_;
-    bool busy_ = false, stopping_ = false;
     unsigned generation_ = 0;  // main thread only
+    WorkerThreads thread_{1};  // last: it goes first, finishing the picture being written
 };
 
 }  // namespace engine

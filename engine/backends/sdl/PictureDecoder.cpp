@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <mutex>
+
 namespace engine {
 
 std::shared_ptr<const SdlPicture> decodePictureFile(const std::string& path, std::string& error) {
@@ -23,44 +25,18 @@ std::shared_ptr<const SdlPicture> decodePictureFile(const std::string& path, std
     return picture;
 }
 
-PictureDecoder::~PictureDecoder() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-        jobs_.clear();
-    }
-    wake_.notify_all();
-    for (auto& w : workers_) w.join();
-}
-
 PictureDecoder::Result PictureDecoder::decode(const std::string& path) {
-    std::lock_guard lock(mutex_);
-    if (workers_.empty()) {
-        // SDL_image sets itself up on first use; done here, before any thread races to it.
-        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-        for (int i = 0; i < 2; ++i) workers_.emplace_back([this] { work(); });
-    }
-    Job job{path, {}};
-    Result result = job.promise.get_future().share();
-    jobs_.push_back(std::move(job));
-    wake_.notify_one();
-    return result;
-}
-
-void PictureDecoder::work() {
-    for (;;) {
-        Job job;
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-            if (stopping_) return;
-            job = std::move(jobs_.front());
-            jobs_.pop_front();
-        }
+    // SDL_image sets itself up on first use; done here, before any thread races to it.
+    static std::once_flag imageSetUp;
+    std::call_once(imageSetUp, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
+    auto promise = std::make_shared<std::promise<Decoded>>();
+    Result result = promise->get_future().share();
+    threads_.post([promise, path] {
         Decoded d;
-        d.picture = decodePictureFile(job.path, d.error);
-        job.promise.set_value(std::move(d));
-    }
+        d.picture = decodePictureFile(path, d.error);
+        promise->set_value(std::move(d));
+    });
+    return result;
 }
 
 }  // namespace engine

@@ -1,15 +1,11 @@
 #pragma once
 
-#include <condition_variable>
-#include <deque>
 #include <future>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "engine/backends/sdl/SdlPicture.h"
+#include "engine/base/WorkerThreads.h"
 
 namespace engine {
 
@@ -29,7 +25,6 @@ public:
     using Result = std::shared_future<Decoded>;
 
     PictureDecoder() = default;
-    ~PictureDecoder();
     PictureDecoder(const PictureDecoder&) = delete;
     PictureDecoder& operator=(const PictureDecoder&) = delete;
 
@@ -37,17 +32,7 @@ public:
     Result decode(const std::string& path);
 
 private:
-    struct Job {
-        std::string path;
-        std::promise<Decoded> promise;
-    };
-    void work();
-
-    std::vector<std::thread> workers_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<Job> jobs_;
-    bool stopping_ = false;
+    WorkerThreads threads_{2};
 };
 
 }  // namespace engine
