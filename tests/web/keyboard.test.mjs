@@ -4,43 +4,22 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { serve } from "./support/server.mjs";
-import { launch, openGame, waitFor } from "./support/browser.mjs";
-import { ready, scene, locate, tapIfShown } from "./support/game.mjs";
-
-async function until(game, what, check, ms = 15000) {
-  const deadline = Date.now() + ms;
-  for (;;) {
-    if (await check()) return;
-    assert.ok(Date.now() < deadline, `${what} did not come`);
-    await new Promise((r) => setTimeout(r, 150));
-  }
-}
+import { launch, waitFor } from "./support/browser.mjs";
+import { scene, locate, tapIfShown, until, openWithSave } from "./support/game.mjs";
 
 test("Chinese typed through the IME reaches the chat", async () => {
   const server = await serve(process.env.CLUBROOM_PAGE);
   const chromium = await launch();
   try {
-    const setup = await openGame(chromium.browser, server.url + "?driver");
-    await ready(setup);
-    const made = await setup.page.evaluate(() => {
-      Module.FS.writeFile("/chat.script", "set TUTORIAL_END bool true\nset chara_1_story_count_1 int 1\n");
-      return Module.page.runScript("/chat.script", { now: 1700000000, seed: 1 });
-    });
-    assert.equal(made.code, 0, made.output);
-    await waitFor(setup, () => Module.page.save.pending === 0);
-    await setup.page.close();
-
-    const game = await openGame(chromium.browser, server.url);
-    await ready(game);
-    await waitFor(game, () => Module.page.timings.menuMs !== null, null, 60000);
+    const game = await openWithSave(chromium.browser, server.url, "set TUTORIAL_END bool true\nset chara_1_story_count_1 int 1\n");
     await new Promise((r) => setTimeout(r, 1500));
     await tapIfShown(game, "btnNo");  // the day's coins
     await new Promise((r) => setTimeout(r, 500));
     assert.ok(await tapIfShown(game, "menus/#4"), "the menu's chat button is shown");
-    await until(game, "the chat list", async () => (await scene(game)) === "TalkListScene");
+    await until("the chat list", async () => (await scene(game)) === "TalkListScene");
     await new Promise((r) => setTimeout(r, 800));
     assert.ok(await tapIfShown(game, "talkRow1/btnRow"), "the first thread's row is shown");
-    await until(game, "the thread", async () => (await scene(game)) === "TalkScene");
+    await until("the thread", async () => (await scene(game)) === "TalkScene");
     await new Promise((r) => setTimeout(r, 800));
     assert.ok(await tapIfShown(game, "editBox"), "the edit box is shown");
     await waitFor(game, () => document.activeElement === document.getElementById("field"));
@@ -54,7 +33,7 @@ test("Chinese typed through the IME reaches the chat", async () => {
     await cdp.send("Input.insertText", { text: "你好，社团！" });
     await new Promise((r) => setTimeout(r, 300));
     await game.page.keyboard.press("Enter");
-    await until(game, "the post", async () => {
+    await until("the post", async () => {
       const post = await locate(game, "post1/labelContents");
       return post && post[2] === "你好，社团！";
     });

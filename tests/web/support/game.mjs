@@ -2,7 +2,7 @@
 // and driver scripts run inside the page.
 import { readFileSync, readdirSync } from "node:fs";
 import { join } from "node:path";
-import { waitFor } from "./browser.mjs";
+import { openGame, waitFor } from "./browser.mjs";
 
 export async function ready(game) {
   await waitFor(game, () => window.Module && Module.calledRun && Module.page && Module.page.field);
@@ -46,4 +46,33 @@ export async function runDriverScript(game, e2eFolder, name, { now = 1700000000,
     Module.FS.chdir("/scripts");
     return Module.page.runScript("/scripts/" + name, { now, seed });
   }, files, name, now, seed);
+}
+
+// Waits for a condition checked from the test's side (`check` is async), failing with `what`.
+export async function until(what, check, ms = 15000) {
+  const deadline = Date.now() + ms;
+  for (;;) {
+    if (await check()) return;
+    if (Date.now() >= deadline) throw new Error(`${what} did not come`);
+    await new Promise((r) => setTimeout(r, 150));
+  }
+}
+
+// The game opened on the menu from a save the driver made with the script `lines` in this
+// browser's profile: the driver's page runs them, its save is copied, and a fresh page starts
+// from that save as a returning player's game would.
+export async function openWithSave(browser, url, lines) {
+  const setup = await openGame(browser, url + "?driver");
+  await ready(setup);
+  const made = await setup.page.evaluate((lines) => {
+    Module.FS.writeFile("/setup.script", lines);
+    return Module.page.runScript("/setup.script", { now: 1700000000, seed: 1 });
+  }, lines);
+  if (made.code !== 0) throw new Error(`the save's script failed:\n${made.output}`);
+  await waitFor(setup, () => Module.page.save.pending === 0);
+  await setup.page.close();
+  const game = await openGame(browser, url);
+  await ready(game);
+  await waitFor(game, () => Module.page.timings.menuMs !== null, null, 60000);
+  return game;
 }
